@@ -1,7 +1,8 @@
 // Conversion between UTF-8 and the character set of the program's locale
 // (nl_langinfo(CODESET), once the program has called setlocale(LC_ALL, "")).
-// Valid text converts unchanged in a UTF-8 locale. A character the target set
-// cannot hold, and every invalid input byte, becomes '?'. Null gives "".
+// The ASCII of the C locale counts as UTF-8. Valid text converts unchanged
+// in a UTF-8 locale. A character the target set cannot hold, and every
+// invalid input byte, becomes '?'. Null gives "".
 #pragma once
 
 #include <string>
