@@ -31,38 +31,72 @@ int ProtectedCallWithHandler(lua_State* L) {
     return lua_gettop(L);
 }
 
-// coroutine.resume(co, ...): the library's (upvalue 1); an exception it met
-// leaves the coroutine with a status Lua has no name for, and its error value
-// is then replaced.
+enum CoroutineStatus { kRunning, kSuspended, kNormal, kDead };
+
+// As the library tells them: a coroutine with frames that is not the caller
+// has resumed another one; one without frames or values has returned.
+CoroutineStatus StatusOf(lua_State* L, lua_State* co) {
+    if (L == co) return kRunning;
+    switch (lua_status(co)) {
+        case LUA_YIELD:
+            return kSuspended;
+        case 0: {
+            lua_Debug frame;
+            if (lua_getstack(co, 0, &frame) > 0) return kNormal;
+            return lua_gettop(co) == 0 ? kDead : kSuspended;
+        }
+        default:
+            return kDead;
+    }
+}
+
+// Resumes co with the narg values on top of L as the library does, straight
+// through lua_resume so that a level of nesting costs one native call: the
+// count of the values moved onto L, or -1 with the error value on top. An
+// exception met inside the coroutine leaves it dead with Lua's memory message.
+int ResumeWith(lua_State* L, lua_State* co, int narg) {
+    static const char* const kStatusNames[] = {"running", "suspended", "normal", "dead"};
+    const CoroutineStatus status = StatusOf(L, co);
+    if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
+    if (status != kSuspended) {
+        lua_pushfstring(L, "cannot resume %s coroutine", kStatusNames[status]);
+        return -1;
+    }
+    lua_xmove(L, co, narg);
+    lua_setlevel(L, co);
+    const int result = lua_resume(co, narg);
+    if (result == 0 || result == LUA_YIELD) {
+        const int count = lua_gettop(co);
+        if (!lua_checkstack(L, count + 1)) luaL_error(L, "too many results to resume");
+        lua_xmove(co, L, count);
+        return count;
+    }
+    lua_xmove(co, L, 1);
+    LuaProtectedStatus(L, result);
+    return -1;
+}
+
+// coroutine.resume(co, ...).
 int Resume(lua_State* L) {
     lua_State* co = lua_tothread(L, 1);
     luaL_argcheck(L, co, 1, "coroutine expected");
-    const int before = lua_status(co);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    if (lua_status(co) != before && !IsLuaStatus(lua_status(co)) && lua_gettop(L) >= 2 && !lua_toboolean(L, 1)) {
-        lua_pushstring(L, kMemoryMessage);
-        lua_replace(L, 2);
+    const int count = ResumeWith(L, co, lua_gettop(L) - 1);
+    lua_pushboolean(L, count >= 0);
+    if (count < 0) {
+        lua_insert(L, -2);
+        return 2;
     }
-    return lua_gettop(L);
+    lua_insert(L, -(count + 1));
+    return count + 1;
 }
 
-// A function of coroutine.wrap: upvalue 1 the coroutine, 2 Resume. Like the
-// library's, it gives the results without the flag, or raises the error with
-// the caller's position in front of a text.
+// A function of coroutine.wrap, with the coroutine as its one upvalue: the
+// results without the flag, or the error raised again with the caller's
+// position in front of a text.
 int ResumeWrapped(lua_State* L) {
-    lua_pushvalue(L, lua_upvalueindex(2));
-    lua_insert(L, 1);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 2);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    if (lua_toboolean(L, 1)) {
-        lua_remove(L, 1);
-        return lua_gettop(L);
-    }
-    lua_settop(L, 2);
-    if (lua_isstring(L, 2)) {
+    const int count = ResumeWith(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+    if (count >= 0) return count;
+    if (lua_isstring(L, -1)) {
         luaL_where(L, 1);
         lua_insert(L, -2);
         lua_concat(L, 2);
@@ -70,15 +104,13 @@ int ResumeWrapped(lua_State* L) {
     return lua_error(L);
 }
 
-// coroutine.wrap(f): upvalue 1 the library's coroutine.create, 2 Resume.
+// coroutine.wrap(f).
 int Wrap(lua_State* L) {
+    lua_State* co = lua_newthread(L);
     luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
-    lua_settop(L, 1);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, 1, 1);
-    lua_pushvalue(L, lua_upvalueindex(2));
-    lua_pushcclosure(L, ResumeWrapped, 2);
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    lua_pushcclosure(L, ResumeWrapped, 1);
     return 1;
 }
 
@@ -98,15 +130,10 @@ void LuaTakeExceptionsAsMemoryErrors(lua_State* L) {
     lua_setfield(L, LUA_GLOBALSINDEX, "xpcall");
     lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
     if (lua_istable(L, -1)) {
-        const int coroutine = lua_gettop(L);
-        lua_getfield(L, coroutine, "resume");
-        lua_pushcclosure(L, Resume, 1);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, coroutine, "resume");
-        lua_getfield(L, coroutine, "create");
-        lua_insert(L, -2);
-        lua_pushcclosure(L, Wrap, 2);
-        lua_setfield(L, coroutine, "wrap");
+        lua_pushcfunction(L, Resume);
+        lua_setfield(L, -2, "resume");
+        lua_pushcfunction(L, Wrap);
+        lua_setfield(L, -2, "wrap");
     }
     lua_pop(L, 1);
 }

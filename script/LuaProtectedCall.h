@@ -13,5 +13,7 @@ int LuaProtectedStatus(lua_State* L, int status);
 
 // Puts in place of the libraries' pcall, xpcall, coroutine.resume and
 // coroutine.wrap ones that do the same, so a script's own protected call sees
-// a C++ exception as Lua's memory error too. Call after the libraries are open.
+// a C++ exception as Lua's memory error too. Like the library's, they hold no
+// upvalue and spend one native call a level, so scripts nest as deep and hooks
+// see the same calls. Call after the libraries are open.
 void LuaTakeExceptionsAsMemoryErrors(lua_State* L);
