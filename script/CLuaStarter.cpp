@@ -72,12 +72,12 @@ void MarkLoaded(lua_State* L, int loaded, const std::string& name) {
 // Runs the module with its name as its one argument, unprotected: its error
 // goes on to the caller with the module's frames still on the stack. A failed
 // load leaves its message in the chunk's place, so the call then fails as
-// Lua's own "attempt to call" error.
+// Lua's own "attempt to call" error, which that message explains.
 void RunModule(lua_State* L, const std::vector<char>& buffer, const std::string& name, const std::string& fullPath) {
     lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
     const int loaded = lua_gettop(L);
     if (luaL_loadbuffer(L, buffer.data(), ScriptSize(buffer), fullPath.c_str()) != 0)
-        CScriptFailure::Record(L, CScriptFailure::ErrorText(L, fullPath.c_str()));
+        CScriptFailure::RecordRaised(L, CScriptFailure::ErrorText(L, fullPath.c_str()));
     lua_pushlstring(L, name.data(), name.size());
     lua_call(L, 1, 1);
     lua_pop(L, 1);
@@ -106,6 +106,15 @@ int Preload(lua_State* L) {
 // collection step that the host's own push made) ends as a failed call does,
 // not as Lua's bare panic.
 int EndUnprotectedError(lua_State* L) { CLuaFunctionCall::Fail(L, lua_status(L) != 0 ? lua_status(L) : LUA_ERRRUN); }
+
+// Why the file's top-level code stopped: a module's compile error when it is
+// what raised there, else the error itself, which is told either way.
+void RecordStop(lua_State* L, int status, const char* name) {
+    const std::string error = CScriptFailure::ErrorText(L, name);
+    const std::string raised = status == LUA_ERRRUN ? CScriptFailure::Raised(L) : std::string();
+    CScriptFailure::Tell(error);
+    CScriptFailure::Keep(L, raised.empty() ? error : raised);
+}
 
 // "bitor"(...): the OR of every argument as a 32-bit integer.
 int BitOr(lua_State* L) {
@@ -150,9 +159,13 @@ void CLuaStarter::RunFile(const char* name) {
     if (source != ScriptSource::Found) return;
     // Nobody looks at the chunk's results, so the stack is left as found.
     const int top = lua_gettop(m_State);
-    if (luaL_loadbuffer(m_State, buffer.empty() ? "" : buffer.data(), ScriptSize(buffer), name) != 0 ||
-        LuaProtectedStatus(m_State, lua_pcall(m_State, 0, LUA_MULTRET, 0)) != 0)
+    CScriptFailure::PushHandler(m_State);
+    if (luaL_loadbuffer(m_State, buffer.empty() ? "" : buffer.data(), ScriptSize(buffer), name) != 0) {
         CScriptFailure::Record(m_State, CScriptFailure::ErrorText(m_State, name));
+    } else {
+        const int status = LuaProtectedStatus(m_State, lua_pcall(m_State, 0, LUA_MULTRET, top + 1));
+        if (status != 0) RecordStop(m_State, status, name);
+    }
     lua_settop(m_State, top);
 }
 

@@ -49,9 +49,11 @@ mv "$work/pack" "$work/game/game.pak"
 rm "$work/home/Brindlewick/"*
 
 # A fatal report ends the run with status 2 and is kept in program.log too:
-# an error in Update, in a modal screen, and an overflow of the C stack.
+# an error in Update, in a modal screen, an overflow of the C stack, and an
+# error after a module's failure that the script handled. Each is Lua's
+# message alone: nothing of the state's earlier failures follows it.
 for failure in "error|deliberate failure in Update" "modal|deliberate failure in a modal screen" \
-    "stack|C stack overflow"; do
+    "stack|C stack overflow" "caught|deliberate failure after a handled one"; do
     mode=${failure%%|*}
     text=${failure#*|}
     config "$mode"
@@ -62,8 +64,12 @@ for failure in "error|deliberate failure in Update" "modal|deliberate failure in
     grep -q "$text" "$work/err" || fail "$mode: the error text is not on standard error: $(cat "$work/err")"
     grep -q "^fatal: .*$text" "$work/game/program.log" ||
         fail "$mode: the report is not in program.log: $(cat "$work/game/program.log")"
+    tail -n 1 "$work/err" | grep -q "$text\$" || fail "$mode: something follows the report: $(cat "$work/err")"
+    [ "$(sed -n '/^fatal: /,$p' "$work/game/program.log" | wc -l)" -eq 1 ] ||
+        fail "$mode: something follows the report in program.log: $(cat "$work/game/program.log")"
     cmp -s "$work/before" "$work/game/config.conf" || fail "$mode: the configuration changed after a script error"
 done
+grep -q '^script: \[string "scripts/broken-module.lua"\]:2: ' "$work/err" || fail "the handled failure was not told"
 
 # Without a locale (a service, cron, env -i: ASCII), the text of the
 # configuration and a script's UTF-8 string come back byte for byte.

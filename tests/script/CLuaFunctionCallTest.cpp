@@ -3,13 +3,16 @@
 #include "script/ILuaBindableEvents.h"
 #include "script/LuaStack.h"
 #include "tests/script/LuaEval.h"
+#include "tests/support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +140,19 @@ TEST_F(CLuaFunctionCallTest, ScriptErrorsAndMissingFunctionsEndTheProcess) {
     EXPECT_EXIT(Call("Init"), ::testing::ExitedWithCode(2), "^\n?$");
 }
 
+// The host's message handler runs at the depth where Lua gave up, and still
+// leaves Lua's message as it is.
+TEST_F(CLuaFunctionCallTest, OverflowsEndWithLuaOwnMessages) {
+    ASSERT_EQ(LuaEval(L,
+                      "function Deep() return 1 + Deep() end\n"
+                      "function Nested() local t = setmetatable({}, {})\n"
+                      "getmetatable(t).__index = function(self, key) return self[key] end return t.x end"),
+              "");
+    EXPECT_EXIT(Call("Deep"), ::testing::ExitedWithCode(2), "^\\[string \"function Deep.*\"\\]:1: stack overflow\n$");
+    EXPECT_EXIT(Call("Nested"), ::testing::ExitedWithCode(2),
+                "^\\[string \"function Deep.*\"\\]:3: C stack overflow\n$");
+}
+
 // A C++ exception out of a host call ends the game as Lua's own lack of
 // memory does: the same text and the same status.
 TEST_F(CLuaFunctionCallTest, AnExceptionFromAHostCallEndsAsLuaOwnMemoryError) {
@@ -167,6 +183,95 @@ TEST_F(CLuaFunctionCallTest, ErrorsDoNotReachTheCallingScript) {
     // A strict globals table raises during the lookup itself.
     ASSERT_EQ(LuaEval(L, "setmetatable(_G, {__index = function(_, k) error('undefined ' .. k, 2) end})"), "");
     EXPECT_EXIT(LuaEval(L, "pcall(CallByName, 'Missing')"), ::testing::ExitedWithCode(2), "undefined Missing");
+}
+
+// The screens below run "scripts/main.lua" in the host's loop, beside two
+// modules that do not compile.
+class FatalReportTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        engine->AddFile("scripts/bad.lua", "x = = 1");
+        engine->AddFile("scripts/other.lua", "y = = 2");
+    }
+};
+
+// The text as a regular expression that matches it alone.
+std::string Literal(const std::string& text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+const std::string kBad = "[string \"scripts/bad.lua\"]:1: unexpected symbol near '='";
+const std::string kOther = "[string \"scripts/other.lua\"]:1: unexpected symbol near '='";
+
+// Where the screen's own script raised.
+std::string InMain(int line, const std::string& text) {
+    return "[string \"scripts\\main.lua\"]:" + std::to_string(line) + ": " + text;
+}
+
+// Standard error holds the causes told at once, then the report: Lua's
+// message, and on its next line the cause that explains it, if one does.
+TEST_F(FatalReportTest, AReportNamesOnlyTheCauseOfItsOwnFailure) {
+    const struct {
+        const char* script;
+        std::vector<std::string> told;
+        std::string report;
+    } cases[] = {
+        // A module's failure that the script handled is not blamed for a
+        // later error, however it was caught.
+        {"function Init() pcall(preload, 'scripts/bad') end function Render() end\n"
+         "function Update() n = (n or 0) + 1 if n == 3 then error('boom') end end",
+         {kBad},
+         InMain(2, "boom")},
+        {"xpcall(function() preload('scripts/bad') end, debug.traceback)\n"
+         "coroutine.resume(coroutine.create(function() preload('scripts/other') end))\n"
+         "function Init() error('boom') end",
+         {kBad, kOther},
+         InMain(3, "boom")},
+        // Not caught, it names its own module, not one handled before.
+        {"pcall(preload, 'scripts/other')\n"
+         "function Init() end function Update() preload('scripts/bad') end function Render() end",
+         {kOther, kBad},
+         "attempt to call a string value\n" + kBad},
+        // It stopped the screen's script: the missing "Init" names it.
+        {"pcall(preload, 'scripts/other')\npreload('scripts/bad')\nfunction Init() end",
+         {kOther, kBad, "attempt to call a string value"},
+         "attempt to call a nil value\n" + kBad},
+        // A script that stopped after "Init" and "Update": the missing
+        // "Render" follows from that, after calls that went well; an error
+        // of its own in "Update" does not.
+        {"function Init() end function Update() end\nerror('late')",
+         {InMain(2, "late")},
+         "attempt to call a nil value\n" + InMain(2, "late")},
+        {"function Init() end function Render() end\n"
+         "function Update() n = (n or 0) + 1 if n == 2 then error('boom') end end\nerror('late')",
+         {InMain(3, "late")},
+         InMain(2, "boom")},
+    };
+    for (const auto& c : cases) {
+        std::string told;
+        for (const std::string& line : c.told) told += "script: " + line + "\n";
+        EXPECT_EXIT(RunMain(c.script, 5), ::testing::ExitedWithCode(2), "^" + Literal(told + c.report + "\n") + "$")
+            << c.script;
+    }
+}
+
+int ThrowsBadAlloc(lua_State*) { throw std::bad_alloc(); }
+
+// Lack of memory is not what the script's stop explains.
+TEST_F(FatalReportTest, ALackOfMemoryIsReportedAlone) {
+    engine->AddFile("scripts/main.lua",
+                    "function Init() end function Update() end function Render() end\nerror('late')");
+    RunInFrame([](CGFXStarter*, CGFXFuncHelperBase*, lua_State* L) {
+        lua_register(L, "Throws", ThrowsBadAlloc);
+        ASSERT_EQ(LuaEval(L, "function Full() Throws() end"), "");
+        EXPECT_EXIT(CLuaFunctionCall(L, "Full").Call(), ::testing::ExitedWithCode(4), "^not enough memory\n$");
+    });
 }
 
 }  // namespace

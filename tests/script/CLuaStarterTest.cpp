@@ -137,13 +137,15 @@ TEST_F(CLuaStarterTest, RunFileRunsTheFileAsTheMainChunkUnderItsName) {
 }
 
 // Each cause is told on standard error and in the log at once, and the
-// first one is kept for the state.
+// first one that stopped the file is kept for the state.
 TEST_F(CLuaStarterTest, RunFileRecordsWhyAFileDidNotRunWhole) {
     engine->AddFile("scripts/syntax.lua", "x = 1\ny = = 2");
     engine->AddFile("scripts/raises.lua", "Init = true\nerror('top level')");
     engine->AddFile("scripts/table.lua", "error({})");
     engine->AddFile("scripts/uses.lua", "preload('broken')");
     engine->AddFile("broken.lua", "x = = 1");
+    engine->AddFile("scripts/handles.lua", "pcall(preload, 'broken')\nInit = true");
+    engine->AddFile("scripts/handles-then-raises.lua", "pcall(preload, 'broken')\nerror('top level')");
     engine->AddFile("scripts/fine.lua", "x = 1");
     engine->AddFile("scripts/empty.lua", "");
     const std::string unreadable = "in /g/game.pak but cannot be read: CRC error";
@@ -166,6 +168,12 @@ TEST_F(CLuaStarterTest, RunFileRecordsWhyAFileDidNotRunWhole) {
         {"scripts/raises.lua", false, "[string \"scripts/raises.lua\"]:2: top level", {}},
         {"scripts/table.lua", false, "scripts/table.lua: (error object is a table value)", {}},
         {"scripts/uses.lua", false, brokenModule, {brokenModule, "attempt to call a string value"}},
+        // A module's failure that the script caught is told, not kept.
+        {"scripts/handles.lua", false, "", {brokenModule}},
+        {"scripts/handles-then-raises.lua",
+         false,
+         "[string \"scripts/handles-then-raises.lua\"]:2: top level",
+         {brokenModule, "[string \"scripts/handles-then-raises.lua\"]:2: top level"}},
         {"scripts/fine.lua", false, "", {}},
         {"scripts/empty.lua", false, "", {}},
     };

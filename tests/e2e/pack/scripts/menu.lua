@@ -1,8 +1,8 @@
 -- Walks the front end once: menu, options, credits, menu again, then ends
 -- the run after storing what it saw. The configuration's "e2e"/"mode" picks
--- something else: a failure in Update, in a modal screen or of the C stack,
--- storing a UTF-8 text and ending, or a run that goes on until it is told
--- to end.
+-- something else: a failure in Update, in a modal screen, of the C stack or
+-- two frames after a module's failure that the script handled, storing a
+-- UTF-8 text and ending, or a run that goes on until it is told to end.
 function Init(host)
     Host = host
     Visits = 0
@@ -24,6 +24,13 @@ function Update(dt)
         return
     elseif mode == "stack" then
         OverflowTheCStack()
+    elseif mode == "caught" then
+        if Visits == 1 then
+            pcall(preload, "scripts/broken-module")
+        elseif Visits == 3 then
+            error("deliberate failure after a handled one")
+        end
+        return
     elseif mode == "utf8" then
         Host:ConfigSetString("e2e", "name", "Jürgen 日")
         Host:Exit()
