@@ -270,6 +270,19 @@ TEST_F(StarterTest, AFreshStarterFollowsTheLastRelease) {
     EXPECT_EQ(starter->GetConfig()->GetString("s", "k"), "");
 }
 
+// A run that ended inside the screen's scene (its script begun it and then
+// asked to end) leaves none open for the next run: the engine's went with it.
+TEST_F(StarterTest, ARunAfterOneThatEndedInsideASceneBeginsItsOwn) {
+    RunMain(
+        "function Init(h) Host = h; h:SetAutoRenderingMode(false) end\n"
+        "function Update(dt) Host:BeginScene(); Host:Exit() end\n"
+        "function Render(x, y) end\n");
+    ASSERT_EQ(engine->Count("Gfx_BeginScene"), 1);
+    engine->ClearLog();
+    RunMain("function Init(h) h:SetAutoRenderingMode(true) end function Update(dt) end function Render(x, y) end");
+    EXPECT_EQ(engine->Calls("Gfx_BeginScene"), std::vector<std::string>{"Gfx_BeginScene(0)"});
+}
+
 // A cursor the starter made (GetCursor, in a run given none) gives way to the
 // one a later run is given, which stays its owner's.
 TEST_F(StarterTest, ACursorGivenToALaterRunStaysItsOwners) {
