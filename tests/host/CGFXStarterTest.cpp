@@ -224,6 +224,19 @@ TEST_F(StarterTest, NoIconIdSetsNoIconAndAFailedInitiateRunsNothing) {
     EXPECT_EQ(SavedConfig(), before);
 }
 
+// The program itself: one line on standard error with the engine's reason,
+// its own exit status, and the configuration left as it was.
+TEST_F(StarterTest, AStartWhoseWindowCannotBeOpenedSaysWhyAndFails) {
+    engine->failInitiate = true;
+    const std::string before = SavedConfig();
+    starter->GetConfig()->SetString("a", "b", "c");
+    CapturedOutput errors(STDERR_FILENO);
+    EXPECT_EQ(WinMain(), kExitNoWindow);
+    EXPECT_EQ(errors.Take(), "window: could not be opened: failInitiate is set\n");
+    EXPECT_EQ(SavedConfig(), before);
+    EXPECT_EQ(engine->Count("Resource_AttachPack"), 0);
+}
+
 TEST_F(StarterTest, TeardownFreesTheCacheBeforeTheEngineShutsDown) {
     engine->AddImage("a.png", 4, 4);
     HTEXTURE tex = 0;
