@@ -25,7 +25,7 @@ inline GFX* StartBenchEngine(const char* title) {
     gfx->System_SetState(GFX_FPS, GFXFPS_UNLIMITED);
     gfx->System_SetState(GFX_TITLE, title);
     if (gfx->System_Initiate()) return gfx;
-    std::fprintf(stderr, "%s: the engine could not be initiated (no display or no OpenGL 3.3)\n", title);
+    std::fprintf(stderr, "%s: the engine could not be initiated: %s\n", title, gfx->System_GetError());
     gfx->Release();
     return nullptr;
 }

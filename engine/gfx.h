@@ -214,9 +214,14 @@ public:
 
     // --- System ---------------------------------------------------------
     // Opens the window with the states set before; true at once when
-    // initiated already. False (reason in the log) for a screen size below
-    // 1 x 1, or when no window or no OpenGL 3.3 context can be had.
+    // initiated already. False (reason in the log and in System_GetError)
+    // for a screen size below 1 x 1, or when no window or no OpenGL 3.3
+    // context can be had.
     virtual bool System_Initiate() = 0;
+    // Why the last System_Initiate failed, in one line: the window system's
+    // own reason with the display it tried, or the screen size refused. ""
+    // before any and after one that succeeded. Valid until the next one.
+    virtual const char* System_GetError() = 0;
     // Frees everything the engine made; the interface itself stays valid.
     virtual void System_Shutdown() = 0;
     // Runs the loop until the frame function returns true, the window is

@@ -99,6 +99,8 @@ void CGFXStarter::ShutdownEngine() {
     }
     m_Engine = nullptr;
     m_bEngineStarted = false;
+    // A scene left open at the end of the loop went with the engine.
+    m_bInScene = false;
 }
 
 // A relative log name lies where the program's files go; the player is told

@@ -7,12 +7,19 @@
 #include "renderers/CMenuRenderer.h"
 #include "script/NumberConversion.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
 const char* const kCommon = "common";
 
 int CommonInt(CConfigStore* config, const char* key) { return TruncateToInt32(config->GetNumber(kCommon, key)); }
+
+// The engine's reason names the display it tried; the log has it too, but
+// whoever started the game from a terminal or a script looks here.
+void ReportNoWindow(CGFXStarter* starter) {
+    std::fprintf(stderr, "window: could not be opened: %s\n", starter->GetEngine()->System_GetError());
+}
 }  // namespace
 
 void ApplyCommonSettings(CGFXStarter* starter) {
@@ -47,8 +54,9 @@ int WinMain() {
     params.mainRenderer = &menu;
     params.startRenderer = &menu;
     params.cursorHelper = &cursor;
-    starter->Run(params);
+    const bool ran = starter->Run(params);
+    if (!ran) ReportNoWindow(starter);
 
     starter->Release();
-    return 0;
+    return ran ? 0 : kExitNoWindow;
 }

@@ -7,4 +7,9 @@ class CGFXStarter;
 // Applies section "common" of the configuration to the starter's settings.
 void ApplyCommonSettings(CGFXStarter* starter);
 
+// The exit status of a start whose window cannot be opened (a fatal script
+// report ends with 2, lack of memory with 4).
+constexpr int kExitNoWindow = 3;
+
+// 0, or kExitNoWindow after saying why on standard error.
 int WinMain();

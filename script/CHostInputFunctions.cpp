@@ -4,7 +4,6 @@
 #include "renderers/CGFXFuncHelperBase.h"
 #include "script/CLuaStarter.h"
 #include "script/ClickEmulation.h"
-#include "script/NumberConversion.h"
 
 namespace {
 GFX* Engine(CGFXFuncHelperBase& self) { return self.GetStarter()->GetEngine(); }
@@ -62,11 +61,11 @@ int CHostInputFunctions::GetLastPressedChar(CGFXFuncHelperBase& self, lua_State*
     return 1;
 }
 
-// The range is checked on the number itself: the int reader's low 32 bits
-// would let 2^32 + 65 pass for 'A'. NaN fails both comparisons.
+// The key is an int argument like any other (2^32 + 65 is 'A'); a code
+// outside the engine's key codes is never pressed.
 int CHostInputFunctions::IsKeyPressed(CGFXFuncHelperBase& self, lua_State* L) {
-    double key;
+    int key;
     LuaPop(L, -1, key);
-    const bool known = key > -1.0 && key < 256.0;
-    return PushBool(L, known && Engine(self)->Input_GetKeyState(TruncateToInt32(key)));
+    const bool known = key >= 0 && key <= 255;
+    return PushBool(L, known && Engine(self)->Input_GetKeyState(key));
 }

@@ -30,11 +30,13 @@ MaskRequest ReadRequest(lua_State* L) {
 }
 
 // Draws the image's texels from (x, y) on at the target's top-left corner,
-// over opaque white. A screen scene that the host began is ended around the
-// target's scene and then goes on; the script's own scene simply encloses it.
+// over opaque white. With automatic rendering the screen's scene is ended
+// around the target's and begun after it, also where none was open (a
+// "Render" reached from "Update"), so that what the script draws next is
+// shown; the script's own scene simply encloses the target's.
 bool DrawIntoTarget(CGFXStarter* starter, HTARGET target, HTEXTURE image, int x, int y) {
     GFX* engine = starter->GetEngine();
-    const bool pauseScreen = starter->IsAutoRendering() && starter->IsInScene();
+    const bool pauseScreen = starter->IsAutoRendering();
     if (pauseScreen) starter->EndScene();
     const bool drawn = engine->Gfx_BeginScene(target);
     if (drawn) {

@@ -226,11 +226,19 @@ void RecordingEngine::Resource_Free(void* data) {
 bool RecordingEngine::System_Initiate() {
     Record("System_Initiate", "");
     if (m_Initiated) return true;
-    if (failInitiate) return false;
+    m_InitError.clear();
+    if (failInitiate) {
+        m_InitError = "failInitiate is set";
+        return false;
+    }
     m_ScreenW = m_IntStates[GFX_SCREENWIDTH];
     m_ScreenH = m_IntStates[GFX_SCREENHEIGHT];
     // No window without pixels; a screen too large to keep draws nowhere.
-    if (m_ScreenW <= 0 || m_ScreenH <= 0) return false;
+    if (m_ScreenW <= 0 || m_ScreenH <= 0) {
+        m_InitError =
+            "the screen size " + std::to_string(m_ScreenW) + "x" + std::to_string(m_ScreenH) + " is not valid";
+        return false;
+    }
     if (m_ScreenW > 4096 || m_ScreenH > 4096) m_ScreenW = m_ScreenH = 0;
     m_Screen.assign(static_cast<size_t>(m_ScreenW) * m_ScreenH, 0);
     m_Sound = m_BoolStates[GFX_USESOUND];

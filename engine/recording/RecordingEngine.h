@@ -130,7 +130,7 @@ public:
     // --- System_Start and failures ---
     void SetFrameLimit(int frames) { m_FrameLimit = frames; }  // frames System_Start runs at most
     int FramesRun() const { return m_FramesRun; }
-    bool failInitiate = false;
+    bool failInitiate = false;  // System_GetError then says "failInitiate is set"
     bool failTargetCreate = false;
     bool failTextureCreate = false;
     bool failSnapshot = false;
@@ -141,6 +141,7 @@ public:
     // --- GFX ---
     void Release() override;
     bool System_Initiate() override;
+    const char* System_GetError() override { return m_InitError.c_str(); }
     void System_Shutdown() override;
     bool System_Start() override;
     void System_SetState(gfxBoolState state, bool value) override;
@@ -265,6 +266,7 @@ private:
     int m_ScreenW = 0, m_ScreenH = 0;
     std::vector<Scene> m_Scenes;
     bool m_Initiated = false;
+    std::string m_InitError;
     bool m_Sound = false;  // GFX_USESOUND as System_Initiate found it
     Leftovers m_LeftAtShutdown;
 

@@ -47,9 +47,13 @@ void Engine::Release() {
 
 bool Engine::System_Initiate() {
     if (m_Initiated) return true;
-    if (Initiate()) return true;
-    // Without a log file the reason would be lost.
-    if (m_Log.Name().empty()) std::fprintf(stderr, "%s\n", m_Log.Last().c_str());
+    m_InitError.clear();
+    return Initiate();
+}
+
+bool Engine::RefuseInitiate(const std::string& why) {
+    m_InitError = why;
+    m_Log.Write("System_Initiate: no window: %s", why.c_str());
     return false;
 }
 
@@ -60,17 +64,16 @@ bool Engine::Initiate() {
     settings.height = m_ScreenHeight;
     settings.windowed = m_Windowed;
     settings.hidePointer = m_HideMouse;
-    if (m_ScreenWidth <= 0 || m_ScreenHeight <= 0) {
-        m_Log.Write("System_Initiate: no window: the screen size %dx%d is not valid", m_ScreenWidth, m_ScreenHeight);
-        return false;
-    }
-    if (!m_Window.Open(settings, m_Log)) return false;
+    if (m_ScreenWidth <= 0 || m_ScreenHeight <= 0)
+        return RefuseInitiate("the screen size " + std::to_string(m_ScreenWidth) + "x" +
+                              std::to_string(m_ScreenHeight) + " is not valid");
+    std::string why;
+    if (!m_Window.Open(settings, why)) return RefuseInitiate(why);
     if (!m_Renderer.Init(m_ScreenWidth, m_ScreenHeight, m_Log) || !m_Textures.Init()) {
-        m_Log.Write("System_Initiate: OpenGL could not be set up");
         m_Textures.Clear();
         m_Renderer.Shutdown();
         m_Window.Close();
-        return false;
+        return RefuseInitiate("OpenGL could not be set up");
     }
     m_Initiated = true;
     m_HangUp.Catch();

@@ -34,6 +34,7 @@ public:
     void Release() override;
 
     bool System_Initiate() override;
+    const char* System_GetError() override { return m_InitError.c_str(); }
     void System_Shutdown() override;
     bool System_Start() override;
     void System_SetState(gfxBoolState state, bool value) override;
@@ -100,6 +101,8 @@ private:
     ~Engine();
 
     bool Initiate();
+    // Keeps and logs why System_Initiate fails; returns false.
+    bool RefuseInitiate(const std::string& why);
     // Takes in the window's events; false when the window was closed or the
     // program asked to end (SIGINT, SIGTERM, SIGHUP).
     bool PumpEvents();
@@ -110,6 +113,7 @@ private:
 
     int m_RefCount = 0;
     bool m_Initiated = false;
+    std::string m_InitError;
 
     Log m_Log;
     Window m_Window;

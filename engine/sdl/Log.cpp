@@ -26,14 +26,7 @@ void Log::Write(const char* format, ...) {
 }
 
 void Log::WriteV(const char* format, va_list args) {
-    if (!format) return;
-    char line[1024];
-    va_list copy;
-    va_copy(copy, args);
-    std::vsnprintf(line, sizeof line, format, copy);
-    va_end(copy);
-    m_Last = line;
-    if (m_Path.empty()) return;
+    if (!format || m_Path.empty()) return;
     // Opened per line so that a crash keeps every line written before it.
     FILE* f = std::fopen(m_Path.c_str(), "a");
     if (!f) return;

@@ -25,14 +25,11 @@ public:
     // Writes the line unless the same line was written before in this run:
     // a file that fails on every frame would otherwise fill the log.
     void WriteOnce(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // The last line written (also without a log file).
-    const std::string& Last() const { return m_Last; }
 
 private:
     std::string m_Name;
     std::string m_Path;
     std::set<std::string> m_Said;
-    std::string m_Last;
 };
 
 }  // namespace gfxsdl

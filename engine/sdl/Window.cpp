@@ -1,6 +1,5 @@
 #include "engine/sdl/Window.h"
 
-#include "engine/sdl/Log.h"
 #include "os/CodePage.h"
 
 #include <SDL.h>
@@ -8,22 +7,65 @@
 
 namespace gfxsdl {
 
-bool Window::Open(const WindowSettings& settings, Log& log) {
-    if (m_Window) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        log.Write("System_Initiate: no window: %s", SDL_GetError());
-        return false;
+namespace {
+const Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+bool ShowsNothing(const char* driver) {
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0;
+}
+
+// SDL's video drivers that show a window, in SDL's order, comma-separated.
+std::string DriversThatShow() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || ShowsNothing(driver)) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
     }
-    // Without a display SDL falls back to drivers that show nothing; only a
-    // user who asks for one by name gets it.
+    return drivers;
+}
+
+// SDL names the driver that failed, not the display it tried.
+std::string WithDisplay(const std::string& reason) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string tried;
+    if (x11 && *x11) tried = "display \"" + std::string(x11) + "\"";
+    if (wayland && *wayland)
+        tried += (tried.empty() ? "" : ", ") + ("Wayland display \"" + std::string(wayland) + "\"");
+    return reason + " (" + (tried.empty() ? "no display: DISPLAY is not set" : tried) + ")";
+}
+
+// A driver the user names is taken, one that shows nothing too.
+bool DriverNamedByUser() {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    return named && *named;
+}
+
+// Without a display SDL falls back to drivers that show nothing; unless the
+// user names a driver, only those that show a window are offered, so that
+// SDL says why none of them started.
+bool StartVideo(std::string& why) {
+    const std::string offered = DriverNamedByUser() ? "" : DriversThatShow();
+    if (!offered.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, offered.c_str());
+    const bool started = SDL_InitSubSystem(kSubsystems) == 0;
+    if (!started) why = WithDisplay(SDL_GetError());
+    if (!offered.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!started) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-                                SDL_strcmp(driver, "evdev") == 0);
-    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-        log.Write("System_Initiate: no window: no display (only SDL's %s video driver)", driver);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    if (driver && ShowsNothing(driver) && !DriverNamedByUser()) {
+        why = WithDisplay(std::string("SDL has no video driver that shows a window, only ") + driver);
+        SDL_QuitSubSystem(kSubsystems);
         return false;
     }
+    return true;
+}
+}  // namespace
+
+bool Window::Open(const WindowSettings& settings, std::string& why) {
+    if (m_Window) return true;
+    if (!StartVideo(why)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -40,19 +82,19 @@ bool Window::Open(const WindowSettings& settings, Log& log) {
     m_Window = SDL_CreateWindow(AnsiToUtf8(settings.title.c_str()).c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!m_Window) {
-        log.Write("System_Initiate: no window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+        why = WithDisplay(SDL_GetError());
+        SDL_QuitSubSystem(kSubsystems);
         return false;
     }
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
-        log.Write("System_Initiate: no OpenGL 3.3 core context: %s", SDL_GetError());
+        why = WithDisplay(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
         Close();
         return false;
     }
     if (epoxy_gl_version() < 33) {
-        log.Write("System_Initiate: no OpenGL 3.3 core context (version %d.%d)", epoxy_gl_version() / 10,
-                  epoxy_gl_version() % 10);
+        why = WithDisplay("no OpenGL 3.3 core context (version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                          std::to_string(epoxy_gl_version() % 10) + ")");
         Close();
         return false;
     }
@@ -71,7 +113,7 @@ void Window::Close() {
     SDL_DestroyWindow(m_Window);
     m_Window = nullptr;
     SDL_ShowCursor(SDL_ENABLE);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(kSubsystems);
 }
 
 void Window::SetWindowed(bool windowed) {

@@ -9,8 +9,6 @@ struct SDL_Window;
 
 namespace gfxsdl {
 
-class Log;
-
 struct WindowSettings {
     std::string title;  // in the locale's character set
     int width = 800, height = 600;
@@ -25,9 +23,9 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window() { Close(); }
 
-    // Opens SDL video, the window and the context; false (reason logged)
-    // when either cannot be had.
-    bool Open(const WindowSettings& settings, Log& log);
+    // Opens SDL video, the window and the context; false, with the reason in
+    // why (naming the display tried), when either cannot be had.
+    bool Open(const WindowSettings& settings, std::string& why);
     void Close();
     bool IsOpen() const { return m_Window != nullptr; }
 

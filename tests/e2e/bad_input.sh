@@ -5,9 +5,11 @@
 # run must end: the walk done (exit 0) or the game stopped with a script error
 # (exit 2) or, for a pack the engine refuses, the menu's missing "Init",
 # after a line that names the cause (the script not found and where it was
-# looked for, or its compile or runtime error). What each run showed (exit
-# status, stderr, program.log) is written to BUILD/e2e/bad_input.txt; the
-# README's "Limits" section lists it.
+# looked for, or its compile or runtime error). Two cases have no display at
+# all, or one that no server answers, and no other (X11 only, over its
+# socket only): the game says why it has no window and ends with 3. What each
+# run showed (exit status, stderr, program.log) is written to
+# BUILD/e2e/bad_input.txt; the README's "Limits" section lists it.
 set -euo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,6 +29,14 @@ hidden_nesting() {
     local piece
     piece="$(printf '<a>%.0s' {1..200})<![CDATA[>$(printf '</x>%.0s' {1..201})]]>"
     { printf '<root>'; for _ in {1..2000}; do printf '%s' "$piece"; done; } >"$1"
+}
+
+# The run gets no display (or DISPLAY names the one given, where no server
+# is), and SDL only the X11 driver, as the other runs: no window anywhere.
+no_display() {
+    launcher=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled: ${1:+DISPLAY=$1})
+    tried=${1:+"(display \"$1\")"}
+    tried=${tried:-"(no display: DISPLAY is not set)"}
 }
 
 # Spoils the entry NAME of the pack: "flip" turns a byte amid its data, "claim"
@@ -82,6 +92,8 @@ cases=(
     "config-not-xml|defaults|garbage \$game/config.conf 500"
     "config-truncated|defaults|truncate_half \$game/config.conf"
     "config-nested-deeply|defaults|hidden_nesting \$game/config.conf"
+    "no-display|nowindow|no_display"
+    "display-gone|nowindow|no_display unix:59999"
 )
 
 # The demo's configuration with the walk plan in it.
@@ -90,7 +102,8 @@ configure() { "$root/tests/e2e/lib/autoplay-config" walk >"$1/config.conf"; }
 # Runs one case in its own folder; writes its findings into it.
 run_case() {
     local name=$1 expected=$2 mutation=$3
-    local dir=$work/$name src game
+    local dir=$work/$name src game tried=
+    local launcher=("$root/tools/with-display")
     src=$dir/src
     game=$dir/game
     mkdir -p "$game" "$dir/home"
@@ -104,7 +117,7 @@ run_case() {
     cp "$game/config.conf" "$dir/broken.conf"
     local status=0
     # The timeout is for a hang: a sanitizer build on a loaded machine takes minutes.
-    XDG_DATA_HOME=$dir/home timeout 900 "$root/tools/with-display" "$game/brindlewick" \
+    XDG_DATA_HOME=$dir/home timeout 900 "${launcher[@]}" "$game/brindlewick" \
         >"$dir/stdout" 2>"$dir/stderr" || status=$?
     local result
     result=$(sed -n 's|.*<value name="result" data="\([^"]*\)" />.*|\1|p' "$game/config.conf" 2>/dev/null | head -1)
@@ -127,6 +140,13 @@ run_case() {
     # The game starts on its defaults (so without the plan) and saves over
     # the broken file, which it kept as config.conf.unreadable.
     defaults) [ "$status" -eq 0 ] && [ "$result" = "no plan named " ] && cmp -s "$dir/broken.conf" "$game/config.conf.unreadable" || ok=0 ;;
+    # One line, with SDL's reason and the display tried; the configuration
+    # is not saved over.
+    nowindow)
+        [ "$status" -eq 3 ] && [ "$(wc -l <"$dir/stderr")" -eq 1 ] &&
+            [[ $(cat "$dir/stderr") == "window: could not be opened: "?*" $tried" ]] &&
+            grep -qF "System_Initiate: no window: " "$game/program.log" && cmp -s "$dir/broken.conf" "$game/config.conf" || ok=0
+        ;;
     esac
     # An entry that is there but cannot be read says so, with libzip's reason.
     if [[ $name == pack-entry-* ]]; then
@@ -143,7 +163,7 @@ run_case() {
 
 # Four at a time, each on a display of its own.
 printf '%s\n' "${cases[@]}" >"$work/cases"
-export -f run_case configure garbage truncate_half hidden_nesting spoil_entry
+export -f run_case configure garbage truncate_half hidden_nesting spoil_entry no_display
 export work stage build root password
 seq "${#cases[@]}" | xargs -P 4 -I{} bash -c 'IFS="|" read -r n e m < <(sed -n "$1p" "$work/cases"); run_case "$n" "$e" "$m"' _ {}
 

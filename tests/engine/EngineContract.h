@@ -107,6 +107,7 @@ TYPED_TEST_P(EngineContract, AFreshEngineHasTheDefaultsAndMakesNothingBeforeInit
     for (const auto& state : ints) EXPECT_EQ(gfx->System_GetState(state.first), state.second) << state.first;
     EXPECT_STREQ(gfx->System_GetState(GFX_TITLE), "Brindlewick");
     EXPECT_STREQ(gfx->System_GetState(GFX_LOGFILE), "");
+    EXPECT_STREQ(gfx->System_GetError(), "");
 
     const uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     EXPECT_EQ(gfx->Texture_Create(2, 2), 0u);
@@ -125,6 +126,19 @@ TYPED_TEST_P(EngineContract, AFreshEngineHasTheDefaultsAndMakesNothingBeforeInit
         EXPECT_FALSE(gfx->System_Initiate()) << width;
     }
     EXPECT_EQ(gfx->Texture_Create(2, 2), 0u);
+}
+
+TYPED_TEST_P(EngineContract, AFailedInitiateSaysWhyUntilOneSucceeds) {
+    GFX* gfx = this->gfx;
+    EXPECT_STREQ(gfx->System_GetError(), "");
+    gfx->System_Shutdown();
+    for (int width : {0, -1}) {
+        gfx->System_SetState(GFX_SCREENWIDTH, width);
+        EXPECT_FALSE(gfx->System_Initiate()) << width;
+        EXPECT_EQ(gfx->System_GetError(), "the screen size " + std::to_string(width) + "x48 is not valid");
+    }
+    ASSERT_TRUE(TypeParam::Restart(true));
+    EXPECT_STREQ(gfx->System_GetError(), "");
 }
 
 TYPED_TEST_P(EngineContract, StatesReadBackWithinTheirRanges) {
@@ -634,17 +648,14 @@ TYPED_TEST_P(EngineContract, TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRend
     EXPECT_FALSE(gfx->System_Start()) << "without a frame function";
 }
 
-REGISTER_TYPED_TEST_SUITE_P(EngineContract, OneEngineForOneVersionCountedByReference,
-                            AFreshEngineHasTheDefaultsAndMakesNothingBeforeInitiate, StatesReadBackWithinTheirRanges,
-                            HandlesAreNeverReused, BadHandlesDoNothing, SidesOfOneTo16384Texels,
-                            PicturesLoadAtTheirSizeWithTheirTexels, TexturesMadeFromTexelsHoldThem,
-                            LocksGiveTexelsTopDownAndOnlyWritableOnesChangeThem, EveryBlendCombinationOnAKnownTexture,
-                            OneToOneQuadPutsEachTexelOnOnePixel, DrawingHappensInScenesOnly,
-                            ClippingIsClampedToTheTargetAndHoldsForClears,
-                            TargetSceneInsideTheScreensReturnsToTheScreenIntact,
-                            ATargetsTextureHoldsItsPictureAndGoesWithIt, SnapshotsLoadBackAsTheScreensPicture,
-                            UnnamedSnapshotsAreNewNumberedFilesBesideTheLog,
-                            ChannelsPlayUntilStoppedOrTheirEffectIsFreed,
-                            TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRender);
+REGISTER_TYPED_TEST_SUITE_P(
+    EngineContract, OneEngineForOneVersionCountedByReference, AFreshEngineHasTheDefaultsAndMakesNothingBeforeInitiate,
+    AFailedInitiateSaysWhyUntilOneSucceeds, StatesReadBackWithinTheirRanges, HandlesAreNeverReused, BadHandlesDoNothing,
+    SidesOfOneTo16384Texels, PicturesLoadAtTheirSizeWithTheirTexels, TexturesMadeFromTexelsHoldThem,
+    LocksGiveTexelsTopDownAndOnlyWritableOnesChangeThem, EveryBlendCombinationOnAKnownTexture,
+    OneToOneQuadPutsEachTexelOnOnePixel, DrawingHappensInScenesOnly, ClippingIsClampedToTheTargetAndHoldsForClears,
+    TargetSceneInsideTheScreensReturnsToTheScreenIntact, ATargetsTextureHoldsItsPictureAndGoesWithIt,
+    SnapshotsLoadBackAsTheScreensPicture, UnnamedSnapshotsAreNewNumberedFilesBesideTheLog,
+    ChannelsPlayUntilStoppedOrTheirEffectIsFreed, TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRender);
 
 }  // namespace enginetest

@@ -224,6 +224,19 @@ TEST_F(StarterTest, NoIconIdSetsNoIconAndAFailedInitiateRunsNothing) {
     EXPECT_EQ(SavedConfig(), before);
 }
 
+// The program itself: one line on standard error with the engine's reason,
+// its own exit status, and the configuration left as it was.
+TEST_F(StarterTest, AStartWhoseWindowCannotBeOpenedSaysWhyAndFails) {
+    engine->failInitiate = true;
+    const std::string before = SavedConfig();
+    starter->GetConfig()->SetString("a", "b", "c");
+    CapturedOutput errors(STDERR_FILENO);
+    EXPECT_EQ(WinMain(), kExitNoWindow);
+    EXPECT_EQ(errors.Take(), "window: could not be opened: failInitiate is set\n");
+    EXPECT_EQ(SavedConfig(), before);
+    EXPECT_EQ(engine->Count("Resource_AttachPack"), 0);
+}
+
 TEST_F(StarterTest, TeardownFreesTheCacheBeforeTheEngineShutsDown) {
     engine->AddImage("a.png", 4, 4);
     HTEXTURE tex = 0;
@@ -268,6 +281,19 @@ TEST_F(StarterTest, AFreshStarterFollowsTheLastRelease) {
     first->Release();
     starter = CGFXStarter::GetInstance();
     EXPECT_EQ(starter->GetConfig()->GetString("s", "k"), "");
+}
+
+// A run that ended inside the screen's scene (its script begun it and then
+// asked to end) leaves none open for the next run: the engine's went with it.
+TEST_F(StarterTest, ARunAfterOneThatEndedInsideASceneBeginsItsOwn) {
+    RunMain(
+        "function Init(h) Host = h; h:SetAutoRenderingMode(false) end\n"
+        "function Update(dt) Host:BeginScene(); Host:Exit() end\n"
+        "function Render(x, y) end\n");
+    ASSERT_EQ(engine->Count("Gfx_BeginScene"), 1);
+    engine->ClearLog();
+    RunMain("function Init(h) h:SetAutoRenderingMode(true) end function Update(dt) end function Render(x, y) end");
+    EXPECT_EQ(engine->Calls("Gfx_BeginScene"), std::vector<std::string>{"Gfx_BeginScene(0)"});
 }
 
 // A cursor the starter made (GetCursor, in a run given none) gives way to the

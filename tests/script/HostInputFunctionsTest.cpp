@@ -31,13 +31,16 @@ TEST_F(HostInputFunctionsTest, QueriesReportTheFramesInput) {
               "0\t0\tfalse\tfalse\tfalse\tfalse\t0\t0\tfalse\tfalse\n");
 }
 
-TEST_F(HostInputFunctionsTest, KeyCodesOutsideTheKeyRangeAreNeverPressed) {
+// The key is read as every int argument is (truncated, its low 32 bits kept,
+// not-a-number and numbers beyond 64 bits as 0); a code outside 0-255 is
+// never pressed.
+TEST_F(HostInputFunctionsTest, KeyCodesAreReadAsIntsAndOnlyCodesOfKeysArePressed) {
     RecordedInput input;
     input.held = {0, GFXK_A, 255};
     engine->QueueInput(input);
     const std::string out =
-        Run("local codes = {-1, 256, 4294967361, 0/0, 1/0, -1/0, 1e300, -2147483648,\n"
-            "               -0.5, 65.9, '65', 255.5}\n"
+        Run("local codes = {-1, 256, 4294967296 + 256, 4294967295, -2147483648, 2147483648,\n"
+            "               4294967296 + 65, 0/0, 1/0, -1/0, 1e300, -0.5, 65.9, '65', 255.5}\n"
             "function Update(dt)\n"
             "  local seen = {}\n"
             "  for i, code in ipairs(codes) do seen[i] = tostring(Host:IsKeyPressed(code)) end\n"
@@ -45,7 +48,7 @@ TEST_F(HostInputFunctionsTest, KeyCodesOutsideTheKeyRangeAreNeverPressed) {
             "  print(ErrorOf('IsKeyPressed', true))\n"
             "end\n");
     EXPECT_EQ(out,
-              "false false false false false false false false true true true true\n"
+              "false false false false false false true true true true true true true true true\n"
               "lua_isnumber(luaVM,idx)\n");
 }
 

@@ -300,13 +300,14 @@ struct SceneCase {
     const char* update;
     const char* render;
     std::vector<std::string> scenes;  // scene calls and clears, targets written "T"; "|" = render callback
-    bool inScene = true;              // the sprite is drawn in the screen's scene (else dropped)
 };
 
 class MaskSceneTest : public HostMaskFunctionsTest, public ::testing::WithParamInterface<SceneCase> {};
 
-// The host's screen scene is ended around the target's and goes on; the
-// script's own scene (automatic rendering off) encloses the target's scene.
+// With automatic rendering the screen's scene is ended around the target's
+// and begun after it, also where none was open, so the sprite drawn next is
+// shown; the script's own scene (automatic rendering off) encloses the
+// target's scene.
 TEST_P(MaskSceneTest, DrawsIntoTheTargetInItsOwnScene) {
     const SceneCase& c = GetParam();
     engine->betweenFrames = [](int) { g_RenderStart = RecordingEngine::Instance()->Log().size(); };
@@ -321,15 +322,11 @@ TEST_P(MaskSceneTest, DrawsIntoTheTargetInItsOwnScene) {
                                       "function Render(x, y) if Compose then Compose = false; " +
                                       c.render + " " + compose + " end end\n");
     ASSERT_FALSE(out.empty());
-    if (c.inScene) {
-        const std::vector<uint32_t>& texels = probe.Kept(static_cast<HTEXTURE>(std::stoul(out)));
-        ASSERT_FALSE(texels.empty());
-        EXPECT_EQ(At(texels, 0, 0), FirstTexel(0, 0));
-        EXPECT_EQ(engine->QuadTargets().back(), 0u) << "the sprite is drawn on the screen";
-    } else {
-        EXPECT_EQ(static_cast<size_t>(engine->Count("Gfx_RenderQuad")), engine->Quads().size() + 1)
-            << "the sprite, drawn outside any scene, is dropped";
-    }
+    const std::vector<uint32_t>& texels = probe.Kept(static_cast<HTEXTURE>(std::stoul(out)));
+    ASSERT_FALSE(texels.empty());
+    EXPECT_EQ(At(texels, 0, 0), FirstTexel(0, 0));
+    EXPECT_EQ(engine->QuadTargets().back(), 0u) << "the sprite is drawn on the screen";
+    EXPECT_EQ(static_cast<size_t>(engine->Count("Gfx_RenderQuad")), engine->Quads().size()) << "a quad was dropped";
     std::vector<std::string> scenes;
     const std::regex target("Gfx_BeginScene\\([1-9][0-9]*\\)");
     for (size_t i = 0; i < engine->Log().size(); ++i) {
@@ -356,12 +353,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, MaskSceneTest,
                                                      "Host:BeginScene()",
                                                      {"|", "Gfx_BeginScene(0)", "Gfx_BeginScene(T)",
                                                       "Gfx_Clear(0xFFFFFFFF)", "Gfx_EndScene()"}},
-                                           // "Render" reached from "Update": no screen scene is begun in the frame.
+                                           // "Render" reached from "Update": the scene begun there lasts
+                                           // to the end of the render callback.
                                            SceneCase{"OutsideTheRenderCallback",
                                                      "",
                                                      "Compose = true; Host:Render(0, 0)",
                                                      "",
                                                      {"Gfx_BeginScene(T)", "Gfx_Clear(0xFFFFFFFF)", "Gfx_EndScene()",
-                                                      "|", "Gfx_BeginScene(0)", "Gfx_EndScene()"},
-                                                     false}),
+                                                      "Gfx_BeginScene(0)", "|", "Gfx_EndScene()"}},
+                                           SceneCase{"AutomaticRenderingSwitchedBackOnInRender",
+                                                     "Compose = true; h:SetAutoRenderingMode(false)",
+                                                     "",
+                                                     "Host:SetAutoRenderingMode(true)",
+                                                     {"|", "Gfx_BeginScene(T)", "Gfx_Clear(0xFFFFFFFF)",
+                                                      "Gfx_EndScene()", "Gfx_BeginScene(0)", "Gfx_EndScene()"}}),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });

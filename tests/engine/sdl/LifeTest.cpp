@@ -2,6 +2,8 @@
 #include "EngineFixture.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <gmock/gmock.h>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -67,12 +69,25 @@ TEST_F(LifeTest, InitiateFailureSoundOffAndRestart) {
     EXPECT_NE(ReadFile(LogPath()).find("System_Initiate: no window: the screen size"), std::string::npos);
     gfx->System_SetState(GFX_SCREENWIDTH, kScreenWidth);
 
-    // No display at all: no window.
-    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    EXPECT_FALSE(gfx->System_Initiate()) << ReadFile(LogPath());
+    // No display at all, or one that no server answers (over its socket
+    // only): no window, and SDL's reason names the display tried.
+    const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    const struct {
+        const char* display;
+        const char* tried;
+    } displays[] = {{nullptr, " (no display: DISPLAY is not set)"}, {"unix:59999", " (display \"unix:59999\")"}};
+    for (const auto& c : displays) {
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
+        EXPECT_FALSE(gfx->System_Initiate()) << ReadFile(LogPath());
+        const std::string why = gfx->System_GetError();
+        EXPECT_THAT(why, testing::HasSubstr("not available"));
+        EXPECT_THAT(why, testing::EndsWith(c.tried));
+        EXPECT_THAT(ReadFile(LogPath()), testing::HasSubstr("System_Initiate: no window: " + why + "\n"));
+    }
     setenv("DISPLAY", display.c_str(), 1);
-    EXPECT_NE(ReadFile(LogPath()).find("System_Initiate: no window:"), std::string::npos);
 
     // Without sound: no device, every sound call harmless, even on data that
     // no decoder would take.
