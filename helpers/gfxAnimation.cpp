@@ -198,7 +198,11 @@ void gfxAnimation::SetFrame(int n) {
     // Without a whole frame per row there is no grid: the frame stays in the
     // first row, and the sprite draws.
     if (fx > static_cast<float>(orig_width) - width && ncols >= 1) {
-        const long long first = RoundToInt(static_cast<float>(orig_width) - tx) / wr;
+        // In 64 bits the first row's count stays whole however far the
+        // rectangle lies off the image; held at 2^62 so that m cannot overflow.
+        constexpr long long kFar = 1LL << 62;
+        const long long first =
+            std::clamp(RoundToSaturated<long long>(static_cast<float>(orig_width) - tx), -kFar, kFar) / wr;
         const long long m = n - first;
         fx = width * static_cast<float>(m % ncols);
         fy = ty + height * static_cast<float>(m / ncols + 1);

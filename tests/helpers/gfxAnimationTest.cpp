@@ -67,6 +67,8 @@ TEST_F(gfxAnimationTest, FrameGridContinuesInRowsFromTheImagesLeftEdge) {
         {0, 12.5f, 100, 9, 12.5f, 32},
         // 13.5 rounds to the even 14: one frame in the first row, not two.
         {0, 13.5f, 26, 1, 0, 32},
+        // 3e9 texels right of the image: -46,874,996 frames in the first row.
+        {3e9f, 64, 256, 1, 64, 375000000},
     };
     for (const Case& c : cases) {
         const std::string name = "img" + std::to_string(c.imageWidth);
