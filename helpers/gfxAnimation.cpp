@@ -2,7 +2,11 @@
 
 #include "helpers/RoundToInt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -12,6 +16,74 @@ enum EndAction { WRAP, STOP, TURN };
 // (lower); modes outside 0-7 wrap at both ends.
 const EndAction kUpperEnd[8] = {STOP, WRAP, TURN, STOP, WRAP, WRAP, TURN, TURN};
 const EndAction kLowerEnd[8] = {WRAP, STOP, STOP, TURN, WRAP, WRAP, TURN, TURN};
+
+// Periods used up one subtraction each before whole binades are skipped: an
+// update of a few periods costs a few subtractions.
+constexpr int kPlainSteps = 8;
+
+constexpr int kFractionBits = std::numeric_limits<float>::digits - 1;
+constexpr uint32_t kHiddenBit = 1u << kFractionBits;
+
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FloatOf(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The exponent field of a positive float's ulp: subnormals share the ulp of
+// the lowest normal binade, whose field is 1.
+int UlpExponent(uint32_t bits) { return std::max(static_cast<int>(bits >> kFractionBits), 1); }
+
+// A positive float in ulps of its binade.
+uint32_t InUlps(uint32_t bits) { return (bits & (kHiddenBit - 1)) | (bits >> kFractionBits ? kHiddenBit : 0); }
+
+// While x stays in its binade, `x -= s` in float takes off the same whole
+// number of the binade's ulps each time: s rounded to them, a tie going
+// where x's last bit becomes even. Takes all those steps at once, leaving to
+// a real subtraction the step that leaves the binade and a tie on an odd x.
+// x >= s > 0, both finite.
+void SkipWithinBinade(float& x, float s, long long& steps) {
+    const uint32_t xBits = BitsOf(x), sBits = BitsOf(s);
+    const uint32_t k = InUlps(xBits);
+    // s in x's ulps is whole + rest / 2^shift; under half an ulp no step changes x.
+    const int shift = UlpExponent(xBits) - UlpExponent(sBits);
+    if (shift > kFractionBits + 1) return;
+    const uint32_t sUlps = InUlps(sBits);
+    const uint32_t whole = sUlps >> shift, rest = sUlps & ((1u << shift) - 1);
+    const uint32_t half = shift > 0 ? 1u << (shift - 1) : 0;
+    const bool tie = shift > 0 && rest == half;
+    if (tie && (k & 1u)) return;
+    const uint32_t d = whole + (rest > half || (tie && (whole & 1u)) ? 1 : 0);
+    if (d == 0) return;
+    // A step from k stays in the binade while its exact difference does; the
+    // subnormals below the lowest normal binade share its ulp.
+    const uint32_t bottom = (xBits >> kFractionBits) > 1 ? kHiddenBit : 0;
+    const uint32_t lowest = bottom + whole + (rest != 0 ? 1 : 0);
+    if (k < lowest) return;
+    const uint32_t n = (k - lowest) / d + 1;
+    x = FloatOf(((static_cast<uint32_t>(UlpExponent(xBits)) - 1) << kFractionBits) + (k - n * d));
+    steps += n;
+}
+
+// Runs `while (x >= s) x -= s;` in float and counts its steps, in a bounded
+// number of operations. False, x left where it stuck, once a step no longer
+// changes x: there that loop never ends. s > 0, x finite.
+bool UseWholePeriods(float& x, float s, long long& steps) {
+    for (int plain = 0; x >= s; ++plain) {
+        const float left = x - s;
+        if (left == x) return false;
+        x = left;
+        ++steps;
+        if (plain >= kPlainSteps && x >= s) SkipWithinBinade(x, s, steps);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -63,17 +135,11 @@ void gfxAnimation::Update(float dt) {
     }
     // A negative, zero, NaN or infinite period never uses the time up.
     if (!(fSpeed > 0.0f) || !std::isfinite(fSpeed) || !(fSinceLastFrame >= fSpeed)) return;
+    long long periods = 0;
     // A period too small to count against the gathered time: the whole
-    // periods are dropped unstepped.
-    if (fSinceLastFrame - fSpeed == fSinceLastFrame) {
-        fSinceLastFrame = std::fmod(fSinceLastFrame, fSpeed);
-        return;
-    }
-    // The quotient of two floats, floored in double, is the exact count of
-    // whole periods; what is left of the last one stays gathered.
-    const double periods = std::floor(static_cast<double>(fSinceLastFrame) / fSpeed);
-    fSinceLastFrame = static_cast<float>(fSinceLastFrame - periods * fSpeed);
-    Advance(static_cast<long long>(periods));
+    // periods left are dropped unstepped.
+    if (!UseWholePeriods(fSinceLastFrame, fSpeed, periods)) fSinceLastFrame = std::fmod(fSinceLastFrame, fSpeed);
+    Advance(periods);
 }
 
 // As many frame steps as one Step each, in constant time: a run to the end
@@ -132,7 +198,11 @@ void gfxAnimation::SetFrame(int n) {
     // Without a whole frame per row there is no grid: the frame stays in the
     // first row, and the sprite draws.
     if (fx > static_cast<float>(orig_width) - width && ncols >= 1) {
-        const long long first = RoundToInt(static_cast<float>(orig_width) - tx) / wr;
+        // In 64 bits the first row's count stays whole however far the
+        // rectangle lies off the image; held at 2^62 so that m cannot overflow.
+        constexpr long long kFar = 1LL << 62;
+        const long long first =
+            std::clamp(RoundToSaturated<long long>(static_cast<float>(orig_width) - tx), -kFar, kFar) / wr;
         const long long m = n - first;
         fx = width * static_cast<float>(m % ncols);
         fy = ty + height * static_cast<float>(m / ncols + 1);

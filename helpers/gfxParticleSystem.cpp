@@ -13,8 +13,8 @@ namespace {
 constexpr float GFXPS_HALFPI = 1.5707964f;
 
 // A colour channel scaled to a byte, wrapping: out-of-range channels carry
-// into their neighbours when packed.
-uint32_t ChannelBits(float c) { return static_cast<uint32_t>(RoundToInt(c * 255.0f)); }
+// into their neighbours when packed, whatever their size.
+uint32_t ChannelBits(float c) { return RoundToLow32Bits(c * 255.0f); }
 
 // The colour channels in the order their random values are drawn.
 constexpr float gfxColor::*GFXPS_CHANNELS[] = {&gfxColor::r, &gfxColor::g, &gfxColor::b, &gfxColor::a};
@@ -107,7 +107,8 @@ void gfxParticleSystem::MoveParticle(gfxParticle& p, float dt) {
 }
 
 void gfxParticleSystem::Emit(float dt) {
-    // The residue is kept whatever the cap lets through.
+    // The residue is kept whatever the cap lets through; a count beyond int
+    // meets the cap all the same.
     float needed = static_cast<float>(info.nEmission) * dt + fEmissionResidue;
     float rounded = std::nearbyint(needed);
     fEmissionResidue = needed - rounded;

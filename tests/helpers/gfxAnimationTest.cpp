@@ -3,11 +3,18 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string FloatBits(float f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a", static_cast<double>(f));
+    return text;
+}
 
 class gfxAnimationTest : public ScreenFixture {
 protected:
@@ -60,6 +67,8 @@ TEST_F(gfxAnimationTest, FrameGridContinuesInRowsFromTheImagesLeftEdge) {
         {0, 12.5f, 100, 9, 12.5f, 32},
         // 13.5 rounds to the even 14: one frame in the first row, not two.
         {0, 13.5f, 26, 1, 0, 32},
+        // 3e9 texels right of the image: -46,874,996 frames in the first row.
+        {3e9f, 64, 256, 1, 64, 375000000},
     };
     for (const Case& c : cases) {
         const std::string name = "img" + std::to_string(c.imageWidth);
@@ -155,6 +164,90 @@ TEST_F(gfxAnimationTest, ALongUpdateStepsEveryWholePeriod) {
     a.Update(0);
     a.Update(25000);
     EXPECT_EQ(a.GetFrame(), 5);
+}
+
+// The steps of `while (x >= s) x -= s;` in float, and what it leaves.
+struct FloatLoop {
+    long long steps = 0;
+    float left = 0;
+};
+
+FloatLoop RunFloatLoop(float x, float s) {
+    FloatLoop loop;
+    for (; x >= s; ++loop.steps) x -= s;
+    loop.left = x;
+    return loop;
+}
+
+// A forward loop of 2^30 frames with the given period, past its fresh start:
+// its frame counts the periods stepped.
+gfxAnimation Counter(HTEXTURE tex, float period) {
+    gfxAnimation a(tex, 1 << 30, 1, 0, 0, 16, 16);
+    a.fSpeed = period;
+    a.Play();
+    a.Update(0);
+    return a;
+}
+
+// Each subtraction rounds, so the count can differ from the exact quotient.
+TEST_F(gfxAnimationTest, OneUpdateStepsTheWholePeriodsThatFloatSubtractionFinds) {
+    struct Case {
+        float fps, dt;
+        int frame;
+    };
+    const Case cases[] = {{10, 0.5f, 5}, {10, 0.8f, 7}, {5, 1.0f, 5}, {12, 0.75f, 9}, {20, 0.25f, 5}, {60, 0.1f, 6}};
+    for (const Case& c : cases) {
+        gfxAnimation a(Load("strip.png"), 16, c.fps, 0, 0, 16, 16);
+        a.Play();
+        a.Update(0);
+        a.Update(c.dt);
+        EXPECT_EQ(a.GetFrame(), c.frame) << c.fps << " fps, " << c.dt << " s";
+    }
+}
+
+TEST_F(gfxAnimationTest, PeriodsAndTimeLeftAreTheFloatLoopsToTheBit) {
+    const HTEXTURE tex = Load("strip.png");
+    auto expectLoop = [&](float period, std::vector<float> times) {
+        gfxAnimation a = Counter(tex, period);
+        float gathered = 0;
+        long long steps = 0;
+        for (float dt : times) {
+            const FloatLoop loop = RunFloatLoop(gathered + dt, period);
+            steps += loop.steps;
+            gathered = loop.left;
+            a.Update(dt);
+            const std::string what = "period " + FloatBits(period) + ", update " + FloatBits(dt);
+            ASSERT_EQ(a.GetFrame(), steps % (1 << 30)) << what;
+            ASSERT_EQ(FloatBits(a.fSinceLastFrame), FloatBits(gathered)) << what;
+        }
+    };
+    // Frame rates and frame times of games, three updates each so that time
+    // is gathered on top of a remainder.
+    for (float fps : {1.0f, 3.0f, 7.5f, 10.0f, 12.0f, 24.0f, 29.97f, 30.0f, 59.94f, 60.0f, 75.0f, 120.0f, 144.0f})
+        for (int ms = 0; ms <= 3000; ms += 13) expectLoop(1.0f / fps, {ms / 1000.0f, 1.0f / 60, ms / 7000.0f});
+    for (int fps = 1; fps <= 240; ++fps)
+        for (float dt : {0.1f, 0.25f, 0.3f, 0.5f, 0.7f, 1.0f, 2.0f}) expectLoop(1.0f / static_cast<float>(fps), {dt});
+    // Runs of up to a few million subtractions across many binades, ties of
+    // the rounding (periods with few bits) and subnormal times among them.
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    expectLoop(1.0f / 1e5f, {40.0f, 3.3f});
+    expectLoop(1.0f / 44100, {60.0f, 0.01f});
+    expectLoop(std::ldexp(1.5f, -16), {30.0f, 1.0f});
+    expectLoop(std::ldexp(1.25f, -12), {1000.0f, 7.0f});
+    expectLoop(std::ldexp(0.75f, -3), {std::ldexp(1.0f, 19) + 0.875f});
+    // 3.375 ulps of [1, 2) a step: the binade's last step starts 3 ulps above 1.
+    expectLoop(std::ldexp(27.0f, -26), {1.0f + std::ldexp(63.0f, -23)});
+    expectLoop(3 * tiny, {std::ldexp(1.0f, -128), std::ldexp(1.5f, -126)});
+    expectLoop(std::ldexp(1.0f, -140) * 1.375f, {std::ldexp(1.0f, -120)});
+}
+
+// Past one period a period of half an ulp of the gathered time stops
+// changing it: the float loop would never end there.
+TEST_F(gfxAnimationTest, APeriodThatStopsChangingTheTimeDropsTheRest) {
+    gfxAnimation a = Counter(Load("strip.png"), std::ldexp(1.0f, -24));
+    a.Update(1.0f + 5 * std::ldexp(1.0f, -23));  // odd last bit: the first tie rounds down
+    EXPECT_EQ(a.GetFrame(), 1);
+    EXPECT_EQ(a.fSinceLastFrame, 0.0f);
 }
 
 TEST_F(gfxAnimationTest, TimeIsGatheredOnlyWhilePlayingAndAfterTheFreshStart) {

@@ -218,14 +218,17 @@ TEST_F(ParticleTest, EmissionRoundsHalfToEvenAndCarriesTheResidue) {
     EXPECT_EQ(engine->Count("Random_Float"), 15 * (2 + 6 + 10));
 }
 
-TEST_F(ParticleTest, OutOfRangeEmissionCountsEmitNothing) {
+TEST_F(ParticleTest, AnEmissionCountBeyondIntFillsToTheCapAndNoNumberEmitsNothing) {
     auto ps = Load(Steady(2147483647));
     ps->Fire();
-    ps->Update(1.0f);  // 2^31 particles: beyond int
+    ps->Update(1.0f);  // 2^31 particles wanted
+    EXPECT_EQ(ps->GetParticlesAlive(), 500);
+    ps->Update(std::numeric_limits<float>::infinity());  // every particle dies, none is born
     EXPECT_EQ(ps->GetParticlesAlive(), 0);
-    ps->Update(std::numeric_limits<float>::infinity());
-    ps->Update(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(ps->GetParticlesAlive(), 0);
+    auto unnumbered = Load(Steady(4));
+    unnumbered->Fire();
+    unnumbered->Update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(unnumbered->GetParticlesAlive(), 0);
 }
 
 TEST_F(ParticleTest, TheCapLosesParticlesButKeepsTheResidue) {
@@ -480,7 +483,9 @@ TEST_F(ParticleTest, ColourPackingWrapsAndKeepSpriteColourMode) {
         {downToEven, 0, 0, 0, 0x007E0000u},  // 126.5 -> 126
         {1.2f, 0, 0, 1, 0x00320000u},        // red 306 carries into alpha
         {0, 0, -1, 1, 0xFEFFFF01u},          // blue -255 borrows from all
-        {nan, inf, 1e10f, 1, 0xFF000000u},   // no number: 0
+        {9e6f, 0, 0, 1, 0xEB000000u},        // red 2,295,000,064: its low 16 bits carry into alpha
+        {0, 0, 1e10f, 0, 0xB7D80000u},       // blue 2,549,999,992,832: its low 32 bits
+        {nan, inf, 2e36f, 1, 0xFF000000u},   // no number, or infinite once scaled: 0
     };
     for (const Case& c : cases) {
         auto ps = Load(Steady(1));

@@ -14,10 +14,10 @@
 
 namespace {
 
-// Emits 10 particles a second for `lifetime` seconds (-1: until stopped);
-// each lives 5 s at size 1, white. With nothing queued the engine answers
+// Emits `emission` particles a second (10 unless given) for `lifetime`
+// seconds (-1: until stopped); each lives 5 s at size 1, white. With nothing queued the engine answers
 // every random draw with its lower bound: no speed, a jitter of -2 on x and y.
-std::string Preset(float lifetime) {
+std::string Preset(float lifetime, uint32_t emission = 10) {
     std::string bytes(128, '\0');
     auto put = [&bytes](size_t offset, uint32_t bits) {
         for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
@@ -27,7 +27,7 @@ std::string Preset(float lifetime) {
         std::memcpy(&bits, &value, 4);
         put(offset, bits);
     };
-    put(4, 10);  // emission per second
+    put(4, emission);
     putFloat(8, lifetime);
     putFloat(12, 5.0f);  // particle life min and max
     putFloat(16, 5.0f);
@@ -44,6 +44,7 @@ protected:
         engine->AddImage("images/spark.png", 32, 32);
         engine->AddFile("fx/steady.psi", Preset(-1.0f));
         engine->AddFile("fx/burst.psi", Preset(1.0f));
+        engine->AddFile("fx/flood.psi", Preset(-1.0f, 2147483647));
     }
     // An effect bound as the global "fx" of the screen's state.
     std::unique_ptr<CScriptParticle> Bound(CGFXStarter* s, CGFXFuncHelperBase* r, lua_State* L,
@@ -74,6 +75,15 @@ TEST_F(ScriptParticleTest, AliveFromFireAtUntilStoppedAndTheLastParticleDies) {
         EXPECT_EQ(LuaEval(L, "fx:Stop() return fx:IsAlive()"), "true");
         EXPECT_EQ(LuaEval(L, "fx:Update(4.8) return fx:IsAlive()"), "true");
         EXPECT_EQ(LuaEval(L, "fx:Update(0.2) return fx:IsAlive()"), "false");
+    });
+}
+
+// 2^31 particles wanted in one update: the cap's 500 are born.
+TEST_F(ScriptParticleTest, AnEmissionBeyondIntFillsToTheCap) {
+    RunInFrame([&](CGFXStarter* s, CGFXFuncHelperBase* r, lua_State* L) {
+        auto fx = Bound(s, r, L, "fx/flood.psi");
+        EXPECT_EQ(LuaEval(L, "fx:FireAt(0, 0) fx:Update(1.0) fx:Stop() return fx:IsAlive()"), "true");
+        EXPECT_EQ(fx->GetParticleSystem()->GetParticlesAlive(), 500);
     });
 }
 
