@@ -5,6 +5,7 @@
 #include <iconv.h>
 #include <initializer_list>
 #include <langinfo.h>
+#include <locale.h>
 #include <strings.h>
 
 namespace {
@@ -71,14 +72,26 @@ bool IsAsciiCodeSet(const char* codeSet) {
     return false;
 }
 
-// The locale's set, or UTF-8 when iconv does not know it. A program started
+// The set the environment's locale names (as setlocale(LC_ALL, "") would
+// take it), read without touching the program's own locale, in which the
+// scripts run. An unset or uninstalled locale is the C locale.
+std::string UserCodeSet() {
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return "";
+    const char* codeSet = nl_langinfo_l(CODESET, user);
+    std::string result = codeSet != nullptr ? codeSet : "";
+    freelocale(user);
+    return result;
+}
+
+// The user's set, or UTF-8 when iconv does not know it. A program started
 // without a locale (a service, cron, env -i) gets ASCII, which no text
 // outside it fits: as most current tools do, such text is taken as UTF-8,
 // so that a load and a save keep every byte of it.
 std::string LocaleCodeSet() {
-    const char* codeSet = nl_langinfo(CODESET);
-    if (codeSet == nullptr || codeSet[0] == '\0' || IsAsciiCodeSet(codeSet)) return "UTF-8";
-    Converter probe(kWide, codeSet);
+    const std::string codeSet = UserCodeSet();
+    if (codeSet.empty() || IsAsciiCodeSet(codeSet.c_str())) return "UTF-8";
+    Converter probe(kWide, codeSet.c_str());
     return probe.IsOpen() ? codeSet : "UTF-8";
 }
 
@@ -90,9 +103,15 @@ bool IsAscii(const char* text) {
     return true;
 }
 
-std::string Convert(const char* text, const std::string& from, const std::string& to) {
+enum class Direction { kFromUtf8, kToUtf8 };
+
+// The user's set is looked up only for text that needs it.
+std::string Convert(const char* text, Direction direction) {
     if (text == nullptr || text[0] == '\0') return "";
     if (IsAscii(text)) return text;
+    const std::string user = LocaleCodeSet();
+    const std::string from = direction == Direction::kFromUtf8 ? "UTF-8" : user;
+    const std::string to = direction == Direction::kFromUtf8 ? user : "UTF-8";
     Converter decode(kWide, from.c_str());
     Converter encode(to.c_str(), kWide);
     if (!decode.IsOpen() || !encode.IsOpen()) return "";
@@ -102,6 +121,6 @@ std::string Convert(const char* text, const std::string& from, const std::string
 
 }  // namespace
 
-std::string Utf8ToAnsi(const char* text) { return Convert(text, "UTF-8", LocaleCodeSet()); }
+std::string Utf8ToAnsi(const char* text) { return Convert(text, Direction::kFromUtf8); }
 
-std::string AnsiToUtf8(const char* text) { return Convert(text, LocaleCodeSet(), "UTF-8"); }
+std::string AnsiToUtf8(const char* text) { return Convert(text, Direction::kToUtf8); }

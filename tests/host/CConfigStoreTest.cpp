@@ -2,6 +2,7 @@
 
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "tests/support/ScopedReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,7 +25,7 @@ std::string Saved(const std::string& body) { return kDeclaration + std::string("
 
 const char* const kEmptyGroups = "    <string_values />\n    <number_values />\n";
 
-// Names and texts are kept as UTF-8 in memory under this locale.
+// Names and texts are kept as UTF-8 in memory under this user's locale.
 class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(locale.Use("C.UTF-8")); }
@@ -35,7 +36,7 @@ protected:
         return temp.Read("config.conf");
     }
 
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     TempFolder temp;
     CConfigStore store;
 };
@@ -355,9 +356,11 @@ TEST_F(ConfigTest, HugeAndEndlessNumbersStayWellFormed) {
     EXPECT_EQ(loaded.GetNumber("n", "max"), DBL_MAX);
 }
 
-// A German user's locale must not turn the decimal point into a comma.
+// A German locale that a script sets with os.setlocale must not turn the
+// decimal point into a comma.
 TEST_F(ConfigTest, NumbersIgnoreTheLocalesDecimalComma) {
-    if (!locale.UseAnyWithCodeSet({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}, "UTF-8"))
+    ScopedLocale programLocale;
+    if (!programLocale.UseAnyWithCodeSet({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}, "UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma is installed (see locale -a)";
     temp.Write("config.conf",
                "<root><number_values><section name=\"n\"><value name=\"v\" data=\"2.5\"/>"

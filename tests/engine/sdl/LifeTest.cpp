@@ -1,6 +1,6 @@
 // The engine's life and states beyond the contract (tests/engine/EngineContract.h).
 #include "EngineFixture.h"
-#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 
 #include <SDL.h>
 
@@ -27,7 +27,7 @@ TEST_F(LifeTest, States) {
 // The title is held in the locale's character set and reaches the window
 // system as UTF-8, when it is set and when the window opens with it.
 TEST_F(LifeTest, TitleReachesTheWindowAsUtf8InALatin1Locale) {
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     if (!UseLatin1(locale)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
     gfx->System_SetState(GFX_TITLE, "Caf\xe9 (v.1)");
     EXPECT_STREQ(gfx->System_GetState(GFX_TITLE), "Caf\xe9 (v.1)");
