@@ -1,8 +1,8 @@
 -- Walks the front end once: menu, options, credits, menu again, then ends
 -- the run after storing what it saw. The configuration's "e2e"/"mode" picks
 -- something else: a failure in Update, in a modal screen or of the C stack,
--- storing a UTF-8 text and ending, or a run that goes on until it is told
--- to end.
+-- printing what the locale could change, storing a UTF-8 text and ending, or
+-- a run that goes on until it is told to end.
 function Init(host)
     Host = host
     Visits = 0
@@ -24,6 +24,10 @@ function Update(dt)
         return
     elseif mode == "stack" then
         OverflowTheCStack()
+    elseif mode == "locale" then
+        preload("scripts/locale-probe")
+        Host:Exit()
+        return
     elseif mode == "utf8" then
         Host:ConfigSetString("e2e", "name", "Jürgen 日")
         Host:Exit()
