@@ -1,8 +1,8 @@
 #include "os/CodePage.h"
 
-#include <cerrno>
+#include "os/CharsetConverter.h"
+
 #include <cstring>
-#include <iconv.h>
 #include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
@@ -14,56 +14,6 @@ namespace {
 // the target cannot hold are told apart: iconv reports both as EILSEQ.
 const char* const kWide = "UTF-32LE";
 const char kWideQuestionMark[4] = {'?', 0, 0, 0};
-
-struct Replacement {
-    size_t skip;        // input bytes given up at a failing position
-    const char* bytes;  // what stands in for them in the output
-    size_t length;
-};
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_Handle(iconv_open(to, from)) {}
-    ~Converter() {
-        if (IsOpen()) iconv_close(m_Handle);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool IsOpen() const { return m_Handle != reinterpret_cast<iconv_t>(-1); }
-
-    std::string Run(const std::string& input, const Replacement& replacement) {
-        std::string output;
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        int error;
-        while ((error = Step(&in, &inLeft, output)) != 0) {
-            if (error == E2BIG) continue;
-            if ((error != EILSEQ && error != EINVAL) || inLeft == 0) break;
-            size_t skip = replacement.skip < inLeft ? replacement.skip : inLeft;
-            in += skip;
-            inLeft -= skip;
-            output.append(replacement.bytes, replacement.length);
-        }
-        // Return a stateful target to its initial shift state.
-        Step(nullptr, nullptr, output);
-        return output;
-    }
-
-private:
-    // One iconv call into a chunk; the errno of a stop before the end, else 0.
-    int Step(char** in, size_t* inLeft, std::string& output) {
-        char chunk[4096];
-        char* out = chunk;
-        size_t outLeft = sizeof(chunk);
-        size_t result = iconv(m_Handle, in, inLeft, &out, &outLeft);
-        int error = result == static_cast<size_t>(-1) ? errno : 0;
-        output.append(chunk, static_cast<size_t>(out - chunk));
-        return error;
-    }
-
-    iconv_t m_Handle;
-};
 
 // The names C libraries give ASCII, the set of the C and POSIX locales.
 bool IsAsciiCodeSet(const char* codeSet) {
@@ -91,7 +41,7 @@ std::string UserCodeSet() {
 std::string LocaleCodeSet() {
     const std::string codeSet = UserCodeSet();
     if (codeSet.empty() || IsAsciiCodeSet(codeSet.c_str())) return "UTF-8";
-    Converter probe(kWide, codeSet.c_str());
+    os::CharsetConverter probe(kWide, codeSet.c_str());
     return probe.IsOpen() ? codeSet : "UTF-8";
 }
 
@@ -112,11 +62,11 @@ std::string Convert(const char* text, Direction direction) {
     const std::string user = LocaleCodeSet();
     const std::string from = direction == Direction::kFromUtf8 ? "UTF-8" : user;
     const std::string to = direction == Direction::kFromUtf8 ? user : "UTF-8";
-    Converter decode(kWide, from.c_str());
-    Converter encode(to.c_str(), kWide);
+    os::CharsetConverter decode(kWide, from.c_str());
+    os::CharsetConverter encode(to.c_str(), kWide);
     if (!decode.IsOpen() || !encode.IsOpen()) return "";
-    std::string wide = decode.Run(text, Replacement{1, kWideQuestionMark, 4});
-    return encode.Run(wide, Replacement{4, "?", 1});
+    std::string wide = decode.Run(text, os::CharsetConverter::Replacement{1, kWideQuestionMark, 4});
+    return encode.Run(wide, os::CharsetConverter::Replacement{4, "?", 1});
 }
 
 }  // namespace
