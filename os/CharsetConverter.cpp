@@ -30,6 +30,19 @@ std::string CharsetConverter::Run(const std::string& input, const Replacement& r
     return output;
 }
 
+bool CharsetConverter::RunExactly(const std::string& input, std::string& output, size_t& failedAt) {
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    int error;
+    while ((error = Step(&in, &inLeft, output)) == E2BIG) {
+    }
+    if (error != 0) {
+        failedAt = input.size() - inLeft;
+        return false;
+    }
+    return Step(nullptr, nullptr, output) == 0;
+}
+
 // One iconv call into a chunk; the errno of a stop before the end, else 0.
 int CharsetConverter::Step(char** in, size_t* inLeft, std::string& output) {
     char chunk[4096];

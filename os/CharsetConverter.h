@@ -26,6 +26,10 @@ public:
     // Every input position that does not convert (a bad sequence, or a
     // character the target cannot hold) is replaced.
     std::string Run(const std::string& input, const Replacement& replacement);
+    // Converts all of input or fails at the first position that does not
+    // convert, a sequence cut short by the end included: failedAt is its
+    // offset in input.
+    bool RunExactly(const std::string& input, std::string& output, size_t& failedAt);
 
 private:
     int Step(char** in, size_t* inLeft, std::string& output);

@@ -1,6 +1,7 @@
 #include "host/CConfigStore.h"
 
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/EncodedText.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedUserLocale.h"
 #include "tests/support/ScopedReadOnlyFolder.h"
@@ -192,6 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
             "    </number_values>\n"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
+namespace {
+
+// The configuration with the caption "Café Über" and a number, as an editor
+// saves it with Windows line ends, before its encoding is applied.
+std::u16string EditedConfig(const std::u16string& declaration) {
+    return declaration +
+           u"\r\n<root>\r\n    <string_values>\r\n        <section name=\"common\">\r\n"
+           u"            <value name=\"caption\" data=\"Caf\u00e9 \u00dcber\" />\r\n"
+           u"        </section>\r\n    </string_values>\r\n    <number_values>\r\n        <section name=\"common\">\r\n"
+           u"            <value name=\"windowed\" data=\"1.000000\" />\r\n"
+           u"        </section>\r\n    </number_values>\r\n</root>\r\n";
+}
+
+// Characters below 256, one byte each: Latin-1.
+std::string Latin1(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+const char* const kCaption =
+    "Caf\xc3\xa9 \xc3\x9c"
+    "ber";
+
+}  // namespace
+
 struct BadFileCase {
     const char* name;
     std::string file;
@@ -221,12 +244,47 @@ std::string Repeated(const std::string& piece, int times) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigBadFileTest,
-                         ::testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"Unclosed", "<root><string_values>"},
-                                           BadFileCase{"DuplicateAttribute", "<root a=\"1\" a=\"2\"/>"},
-                                           BadFileCase{"NestedTooDeeply", Repeated("<a>", 100000)},
-                                           BadFileCase{"Binary", std::string("\0\xff\xfe<", 4)}),
-                         [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigBadFileTest,
+    ::testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"Unclosed", "<root><string_values>"},
+                      BadFileCase{"DuplicateAttribute", "<root a=\"1\" a=\"2\"/>"},
+                      BadFileCase{"NestedTooDeeply", Repeated("<a>", 100000)},
+                      BadFileCase{"Binary", std::string("\0\xff\xfe<", 4)},
+                      // Saved by a Latin-1 editor that kept the declaration.
+                      BadFileCase{"Latin1DeclaredUtf8",
+                                  Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))},
+                      BadFileCase{"ByteNotInWindows1252",
+                                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                                  "<root a=\"\x81\"/>"},
+                      BadFileCase{"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><root/>"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+// A player's file saved by an editor in another encoding, declared or
+// marked, is read in it and saved back as UTF-8 with all of its text.
+TEST_F(ConfigTest, AFileInAnotherEncodingKeepsItsTextAndIsSavedAsUtf8) {
+    const std::string files[] = {
+        Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")),
+        Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>")),
+        Encoded(EditedConfig(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), ByteOrder::kLittleEndian, true),
+        Encoded(EditedConfig(u"<?xml version=\"1.0\"?>"), ByteOrder::kBigEndian, true),
+    };
+    for (const std::string& file : files) {
+        temp.Write("config.conf", file);
+        CConfigStore loaded;
+        ASSERT_TRUE(loaded.Load(Path().c_str())) << file;
+        EXPECT_EQ(loaded.GetString("common", "caption"), kCaption) << file;
+        EXPECT_EQ(loaded.GetNumber("common", "windowed"), 1) << file;
+        EXPECT_EQ(SaveAndRead(loaded),
+                  Saved("    <string_values>\n        <section name=\"common\">\n"
+                        "            <value name=\"caption\" data=\"" +
+                        std::string(kCaption) +
+                        "\" />\n"
+                        "        </section>\n    </string_values>\n    <number_values>\n"
+                        "        <section name=\"common\">\n            <value name=\"windowed\" data=\"1.000000\" />\n"
+                        "        </section>\n    </number_values>\n"));
+        EXPECT_EQ(EntriesIn(temp.Path()), 1) << "no copy is needed";
+    }
+}
 
 // Where no copy of a broken file can be kept (here a folder holds the copy's
 // name), the save at the end must not destroy the player's file; another
