@@ -1,6 +1,7 @@
 // The game's settings: named sections of string values and of number values,
 // kept in memory for the run and stored in the XML file "config.conf".
-// Names and strings are held in the locale's character set and written as UTF-8.
+// Names and strings are held in the user's character set; the file is read in
+// the encoding it declares or marks and written as UTF-8.
 #pragma once
 
 #include <map>
@@ -18,7 +19,8 @@ public:
 
     // Replaces the contents with the file's when it loads; a missing or
     // unreadable file leaves them as they were. True when the file loaded.
-    // An unreadable file is kept under its name plus kUnreadableSuffix; one
+    // A file whose bytes are not valid in its encoding is unreadable. An
+    // unreadable file is kept under its name plus kUnreadableSuffix; one
     // that cannot be kept so is never saved over.
     bool Load(const char* path);
     // Writes the whole store; the old file is replaced only by a complete new

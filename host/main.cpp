@@ -1,12 +1,7 @@
 // The program's entry point.
 #include "host/WinMain.h"
 
-#include <clocale>
-
-int main() {
-    // Configuration texts are held in the locale's character set.
-    std::setlocale(LC_ALL, "");
-    // Numbers in scripts and files always use a decimal point.
-    std::setlocale(LC_NUMERIC, "C");
-    return WinMain();
-}
+// The program stays in the C locale, so that scripts compare, sort, classify
+// and date text as stock Lua 5.1 does whatever the player's locale; the
+// configuration's text still follows the player's (os/CodePage.h).
+int main() { return WinMain(); }

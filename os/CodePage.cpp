@@ -1,10 +1,11 @@
 #include "os/CodePage.h"
 
-#include <cerrno>
+#include "os/CharsetConverter.h"
+
 #include <cstring>
-#include <iconv.h>
 #include <initializer_list>
 #include <langinfo.h>
+#include <locale.h>
 #include <strings.h>
 
 namespace {
@@ -14,56 +15,6 @@ namespace {
 const char* const kWide = "UTF-32LE";
 const char kWideQuestionMark[4] = {'?', 0, 0, 0};
 
-struct Replacement {
-    size_t skip;        // input bytes given up at a failing position
-    const char* bytes;  // what stands in for them in the output
-    size_t length;
-};
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_Handle(iconv_open(to, from)) {}
-    ~Converter() {
-        if (IsOpen()) iconv_close(m_Handle);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool IsOpen() const { return m_Handle != reinterpret_cast<iconv_t>(-1); }
-
-    std::string Run(const std::string& input, const Replacement& replacement) {
-        std::string output;
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        int error;
-        while ((error = Step(&in, &inLeft, output)) != 0) {
-            if (error == E2BIG) continue;
-            if ((error != EILSEQ && error != EINVAL) || inLeft == 0) break;
-            size_t skip = replacement.skip < inLeft ? replacement.skip : inLeft;
-            in += skip;
-            inLeft -= skip;
-            output.append(replacement.bytes, replacement.length);
-        }
-        // Return a stateful target to its initial shift state.
-        Step(nullptr, nullptr, output);
-        return output;
-    }
-
-private:
-    // One iconv call into a chunk; the errno of a stop before the end, else 0.
-    int Step(char** in, size_t* inLeft, std::string& output) {
-        char chunk[4096];
-        char* out = chunk;
-        size_t outLeft = sizeof(chunk);
-        size_t result = iconv(m_Handle, in, inLeft, &out, &outLeft);
-        int error = result == static_cast<size_t>(-1) ? errno : 0;
-        output.append(chunk, static_cast<size_t>(out - chunk));
-        return error;
-    }
-
-    iconv_t m_Handle;
-};
-
 // The names C libraries give ASCII, the set of the C and POSIX locales.
 bool IsAsciiCodeSet(const char* codeSet) {
     for (const char* name : {"ANSI_X3.4-1968", "ANSI_X3.4-1986", "ASCII", "US-ASCII", "646", "ISO646-US"})
@@ -71,14 +22,26 @@ bool IsAsciiCodeSet(const char* codeSet) {
     return false;
 }
 
-// The locale's set, or UTF-8 when iconv does not know it. A program started
+// The set the environment's locale names (as setlocale(LC_ALL, "") would
+// take it), read without touching the program's own locale, in which the
+// scripts run. An unset or uninstalled locale is the C locale.
+std::string UserCodeSet() {
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return "";
+    const char* codeSet = nl_langinfo_l(CODESET, user);
+    std::string result = codeSet != nullptr ? codeSet : "";
+    freelocale(user);
+    return result;
+}
+
+// The user's set, or UTF-8 when iconv does not know it. A program started
 // without a locale (a service, cron, env -i) gets ASCII, which no text
 // outside it fits: as most current tools do, such text is taken as UTF-8,
 // so that a load and a save keep every byte of it.
 std::string LocaleCodeSet() {
-    const char* codeSet = nl_langinfo(CODESET);
-    if (codeSet == nullptr || codeSet[0] == '\0' || IsAsciiCodeSet(codeSet)) return "UTF-8";
-    Converter probe(kWide, codeSet);
+    const std::string codeSet = UserCodeSet();
+    if (codeSet.empty() || IsAsciiCodeSet(codeSet.c_str())) return "UTF-8";
+    os::CharsetConverter probe(kWide, codeSet.c_str());
     return probe.IsOpen() ? codeSet : "UTF-8";
 }
 
@@ -90,18 +53,24 @@ bool IsAscii(const char* text) {
     return true;
 }
 
-std::string Convert(const char* text, const std::string& from, const std::string& to) {
+enum class Direction { kFromUtf8, kToUtf8 };
+
+// The user's set is looked up only for text that needs it.
+std::string Convert(const char* text, Direction direction) {
     if (text == nullptr || text[0] == '\0') return "";
     if (IsAscii(text)) return text;
-    Converter decode(kWide, from.c_str());
-    Converter encode(to.c_str(), kWide);
+    const std::string user = LocaleCodeSet();
+    const std::string from = direction == Direction::kFromUtf8 ? "UTF-8" : user;
+    const std::string to = direction == Direction::kFromUtf8 ? user : "UTF-8";
+    os::CharsetConverter decode(kWide, from.c_str());
+    os::CharsetConverter encode(to.c_str(), kWide);
     if (!decode.IsOpen() || !encode.IsOpen()) return "";
-    std::string wide = decode.Run(text, Replacement{1, kWideQuestionMark, 4});
-    return encode.Run(wide, Replacement{4, "?", 1});
+    std::string wide = decode.Run(text, os::CharsetConverter::Replacement{1, kWideQuestionMark, 4});
+    return encode.Run(wide, os::CharsetConverter::Replacement{4, "?", 1});
 }
 
 }  // namespace
 
-std::string Utf8ToAnsi(const char* text) { return Convert(text, "UTF-8", LocaleCodeSet()); }
+std::string Utf8ToAnsi(const char* text) { return Convert(text, Direction::kFromUtf8); }
 
-std::string AnsiToUtf8(const char* text) { return Convert(text, LocaleCodeSet(), "UTF-8"); }
+std::string AnsiToUtf8(const char* text) { return Convert(text, Direction::kToUtf8); }

@@ -2,6 +2,7 @@
 
 #include "os/AtomicFile.h"
 #include "os/RegularFile.h"
+#include "xml/XmlEncoding.h"
 #include "xml/XmlNestingScanner.h"
 
 #include <cerrno>
@@ -13,6 +14,11 @@
 namespace {
 
 std::string Failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool TooLarge(size_t maxSize, const char* form, std::string& why) {
+    why = "larger than " + std::to_string(maxSize) + " bytes" + form;
+    return false;
+}
 
 // Reads at most one chunk past the limit, so a file that grows meanwhile is still caught.
 bool ReadAll(int fd, size_t maxSize, std::string& text, std::string& why) {
@@ -26,11 +32,14 @@ bool ReadAll(int fd, size_t maxSize, std::string& text, std::string& why) {
         }
         if (got == 0) return true;
         text.append(chunk, static_cast<size_t>(got));
-        if (text.size() > maxSize) {
-            why = "larger than " + std::to_string(maxSize) + " bytes";
-            return false;
-        }
+        if (text.size() > maxSize) return TooLarge(maxSize, "", why);
     }
+}
+
+// The limit holds for what the parser gets too.
+bool AsUtf8(std::string& text, size_t maxSize, std::string& why) {
+    if (!ConvertXmlToUtf8(text, why)) return false;
+    return text.size() <= maxSize || TooLarge(maxSize, " as UTF-8", why);
 }
 
 XmlLoadResult ReadText(const std::string& path, size_t maxSize, std::string& text, std::string& why) {
@@ -90,6 +99,7 @@ XmlLoadResult LoadXmlFile(TiXmlDocument& document, const std::string& path, std:
     std::string text;
     XmlLoadResult result = ReadText(path, maxSize, text, why);
     if (result != XmlLoadResult::Loaded) return result;
+    if (encoding == TIXML_ENCODING_UTF8 && !AsUtf8(text, maxSize, why)) return XmlLoadResult::Failed;
     return ParseXmlText(document, WithLineFeeds(text), encoding, why) ? XmlLoadResult::Loaded : XmlLoadResult::Failed;
 }
 

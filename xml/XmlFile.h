@@ -20,9 +20,12 @@ constexpr size_t kNoXmlFileSizeLimit = SIZE_MAX;
 // per element.
 constexpr size_t kMaxXmlDepth = 256;
 
-// Parses the file (as UTF-8 unless told otherwise) with CR LF and CR read as
-// LF; a file larger than maxSize bytes fails. Missing: no such file. Failed:
-// why says what is wrong with it.
+// Parses the file with CR LF and CR read as LF; a file larger than maxSize
+// bytes fails. Asked for UTF-8, the parser gets the text converted from the
+// encoding the file declares or marks (ConvertXmlToUtf8), also within
+// maxSize; else it reads the bytes as TinyXML does (UTF-8, or one byte a
+// character), for texts whose bytes are glyph codes. Missing: no such file.
+// Failed: why says what is wrong with it.
 XmlLoadResult LoadXmlFile(TiXmlDocument& document, const std::string& path, std::string& why,
                           TiXmlEncoding encoding = TIXML_ENCODING_UTF8, size_t maxSize = kMaxXmlFileSize);
 

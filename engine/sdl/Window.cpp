@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include "os/CodePage.h"
+#include "os/UserCharacterSet.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -79,8 +80,11 @@ bool Window::Open(const WindowSettings& settings, std::string& why) {
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_Window = SDL_CreateWindow(AnsiToUtf8(settings.title.c_str()).c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    {
+        os::UserCharacterSet titleText;
+        m_Window = SDL_CreateWindow(AnsiToUtf8(settings.title.c_str()).c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    }
     if (!m_Window) {
         why = WithDisplay(SDL_GetError());
         SDL_QuitSubSystem(kSubsystems);
@@ -124,9 +128,12 @@ void Window::SetPointerHidden(bool hidden) {
     if (m_Window) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }
 
-// The title comes in the locale's character set; the window system takes UTF-8.
+// The title comes in the locale's character set; SDL takes UTF-8, and gives
+// the window's legacy name (WM_NAME) in the user's.
 void Window::SetTitle(const std::string& title) {
-    if (m_Window) SDL_SetWindowTitle(m_Window, AnsiToUtf8(title.c_str()).c_str());
+    if (!m_Window) return;
+    os::UserCharacterSet titleText;
+    SDL_SetWindowTitle(m_Window, AnsiToUtf8(title.c_str()).c_str());
 }
 
 void Window::SetIcon(const uint32_t* argb, int width, int height) {

@@ -39,6 +39,9 @@ no_display() {
     tried=${tried:-"(no display: DISPLAY is not set)"}
 }
 
+# A name in Latin-1, as an editor that keeps the declaration (UTF-8) saves it.
+latin1_in_utf8() { sed -i 's|<string_values>|&<section name="Caf\xe9 Bar" />|' "$1"; }
+
 # Spoils the entry NAME of the pack: "flip" turns a byte amid its data, "claim"
 # makes both its headers state 2 GB.
 spoil_entry() {
@@ -94,6 +97,7 @@ cases=(
     "config-nested-deeply|defaults|hidden_nesting \$game/config.conf"
     "no-display|nowindow|no_display"
     "display-gone|nowindow|no_display unix:59999"
+    "config-not-its-encoding|defaults|latin1_in_utf8 \$game/config.conf"
 )
 
 # The demo's configuration with the walk plan in it.
@@ -163,7 +167,7 @@ run_case() {
 
 # Four at a time, each on a display of its own.
 printf '%s\n' "${cases[@]}" >"$work/cases"
-export -f run_case configure garbage truncate_half hidden_nesting spoil_entry no_display
+export -f run_case configure garbage truncate_half hidden_nesting latin1_in_utf8 spoil_entry no_display
 export work stage build root password
 seq "${#cases[@]}" | xargs -P 4 -I{} bash -c 'IFS="|" read -r n e m < <(sed -n "$1p" "$work/cases"); run_case "$n" "$e" "$m"' _ {}
 

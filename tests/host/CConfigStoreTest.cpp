@@ -1,7 +1,9 @@
 #include "host/CConfigStore.h"
 
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/EncodedText.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "tests/support/ScopedReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,7 +26,7 @@ std::string Saved(const std::string& body) { return kDeclaration + std::string("
 
 const char* const kEmptyGroups = "    <string_values />\n    <number_values />\n";
 
-// Names and texts are kept as UTF-8 in memory under this locale.
+// Names and texts are kept as UTF-8 in memory under this user's locale.
 class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(locale.Use("C.UTF-8")); }
@@ -35,7 +37,7 @@ protected:
         return temp.Read("config.conf");
     }
 
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     TempFolder temp;
     CConfigStore store;
 };
@@ -191,6 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
             "    </number_values>\n"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
+namespace {
+
+// The configuration with the caption "Café Über" and a number, as an editor
+// saves it with Windows line ends, before its encoding is applied.
+std::u16string EditedConfig(const std::u16string& declaration) {
+    return declaration +
+           u"\r\n<root>\r\n    <string_values>\r\n        <section name=\"common\">\r\n"
+           u"            <value name=\"caption\" data=\"Caf\u00e9 \u00dcber\" />\r\n"
+           u"        </section>\r\n    </string_values>\r\n    <number_values>\r\n        <section name=\"common\">\r\n"
+           u"            <value name=\"windowed\" data=\"1.000000\" />\r\n"
+           u"        </section>\r\n    </number_values>\r\n</root>\r\n";
+}
+
+// Characters below 256, one byte each: Latin-1.
+std::string Latin1(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+const char* const kCaption =
+    "Caf\xc3\xa9 \xc3\x9c"
+    "ber";
+
+}  // namespace
+
 struct BadFileCase {
     const char* name;
     std::string file;
@@ -220,12 +244,47 @@ std::string Repeated(const std::string& piece, int times) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigBadFileTest,
-                         ::testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"Unclosed", "<root><string_values>"},
-                                           BadFileCase{"DuplicateAttribute", "<root a=\"1\" a=\"2\"/>"},
-                                           BadFileCase{"NestedTooDeeply", Repeated("<a>", 100000)},
-                                           BadFileCase{"Binary", std::string("\0\xff\xfe<", 4)}),
-                         [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigBadFileTest,
+    ::testing::Values(BadFileCase{"Empty", ""}, BadFileCase{"Unclosed", "<root><string_values>"},
+                      BadFileCase{"DuplicateAttribute", "<root a=\"1\" a=\"2\"/>"},
+                      BadFileCase{"NestedTooDeeply", Repeated("<a>", 100000)},
+                      BadFileCase{"Binary", std::string("\0\xff\xfe<", 4)},
+                      // Saved by a Latin-1 editor that kept the declaration.
+                      BadFileCase{"Latin1DeclaredUtf8",
+                                  Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))},
+                      BadFileCase{"ByteNotInWindows1252",
+                                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                                  "<root a=\"\x81\"/>"},
+                      BadFileCase{"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><root/>"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+// A player's file saved by an editor in another encoding, declared or
+// marked, is read in it and saved back as UTF-8 with all of its text.
+TEST_F(ConfigTest, AFileInAnotherEncodingKeepsItsTextAndIsSavedAsUtf8) {
+    const std::string files[] = {
+        Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")),
+        Latin1(EditedConfig(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>")),
+        Encoded(EditedConfig(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), ByteOrder::kLittleEndian, true),
+        Encoded(EditedConfig(u"<?xml version=\"1.0\"?>"), ByteOrder::kBigEndian, true),
+    };
+    for (const std::string& file : files) {
+        temp.Write("config.conf", file);
+        CConfigStore loaded;
+        ASSERT_TRUE(loaded.Load(Path().c_str())) << file;
+        EXPECT_EQ(loaded.GetString("common", "caption"), kCaption) << file;
+        EXPECT_EQ(loaded.GetNumber("common", "windowed"), 1) << file;
+        EXPECT_EQ(SaveAndRead(loaded),
+                  Saved("    <string_values>\n        <section name=\"common\">\n"
+                        "            <value name=\"caption\" data=\"" +
+                        std::string(kCaption) +
+                        "\" />\n"
+                        "        </section>\n    </string_values>\n    <number_values>\n"
+                        "        <section name=\"common\">\n            <value name=\"windowed\" data=\"1.000000\" />\n"
+                        "        </section>\n    </number_values>\n"));
+        EXPECT_EQ(EntriesIn(temp.Path()), 1) << "no copy is needed";
+    }
+}
 
 // Where no copy of a broken file can be kept (here a folder holds the copy's
 // name), the save at the end must not destroy the player's file; another
@@ -355,9 +414,11 @@ TEST_F(ConfigTest, HugeAndEndlessNumbersStayWellFormed) {
     EXPECT_EQ(loaded.GetNumber("n", "max"), DBL_MAX);
 }
 
-// A German user's locale must not turn the decimal point into a comma.
+// A German locale that a script sets with os.setlocale must not turn the
+// decimal point into a comma.
 TEST_F(ConfigTest, NumbersIgnoreTheLocalesDecimalComma) {
-    if (!locale.UseAnyWithCodeSet({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}, "UTF-8"))
+    ScopedLocale programLocale;
+    if (!programLocale.UseAnyWithCodeSet({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}, "UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma is installed (see locale -a)";
     temp.Write("config.conf",
                "<root><number_values><section name=\"n\"><value name=\"v\" data=\"2.5\"/>"

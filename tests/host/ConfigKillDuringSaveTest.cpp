@@ -7,7 +7,7 @@
 // a kill can leave, whatever the machine's speed or load.
 #include "host/CConfigStore.h"
 
-#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +221,7 @@ protected:
     // the saves' syncs cost nothing and the kills show the same.
     static std::string Base() { return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : TemporaryBase(); }
 
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     TempFolder temp{Base()};
     const std::string path = temp / "config.conf";
     const CConfigStore oldStore = Filled("the old text", 1, ThreeBlocks(temp.Path()));

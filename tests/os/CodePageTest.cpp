@@ -1,6 +1,7 @@
 #include "os/CodePage.h"
 
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::string LongText(const std::string& piece) {
 }  // namespace
 
 TEST(CodePageTest, Utf8LocaleKeepsValidTextAndReplacesBadBytes) {
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     ASSERT_TRUE(locale.Use("C.UTF-8"));
     for (auto convert : {Utf8ToAnsi, AnsiToUtf8}) {
         ExpectConversions(
@@ -50,7 +51,7 @@ TEST(CodePageTest, Utf8LocaleKeepsValidTextAndReplacesBadBytes) {
 // so nothing a configuration or a script holds is lost on the way.
 TEST(CodePageTest, TheCLocaleKeepsUtf8AndReplacesOnlyBadBytes) {
     for (const char* name : {"C", "POSIX"}) {
-        ScopedLocale locale;
+        ScopedUserLocale locale;
         ASSERT_TRUE(locale.Use(name));
         for (auto convert : {Utf8ToAnsi, AnsiToUtf8})
             ExpectConversions(convert, {{"Spiel \xe2\x80\x93 \xc3\x9c", "Spiel \xe2\x80\x93 \xc3\x9c"},
@@ -60,7 +61,7 @@ TEST(CodePageTest, TheCLocaleKeepsUtf8AndReplacesOnlyBadBytes) {
 }
 
 TEST(CodePageTest, Latin1LocaleConvertsBothWays) {
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     if (!UseLatin1(locale)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
     ExpectConversions(Utf8ToAnsi, {{"caf\xc3\xa9", "caf\xe9"},
                                    {"\xe2\x82\xac"
@@ -70,4 +71,23 @@ TEST(CodePageTest, Latin1LocaleConvertsBothWays) {
     ExpectConversions(AnsiToUtf8, {{"caf\xe9", "caf\xc3\xa9"}, {"\xff", "\xc3\xbf"}});
     std::string latin1 = LongText("abc \xe9\xfc ");
     EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(latin1.c_str()).c_str()), latin1);
+}
+
+// Scripts run in the C locale, or in whatever one a script sets: the text
+// follows the user's locale all the same.
+TEST(CodePageTest, TheUsersLocaleCountsNotTheProgramsOwn) {
+    ScopedUserLocale user;
+    if (!UseLatin1(user)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
+    ScopedLocale program;
+    for (const char* name : {"C", "C.UTF-8"}) {
+        ASSERT_TRUE(program.Use(name));
+        EXPECT_EQ(Utf8ToAnsi("caf\xc3\xa9"), "caf\xe9") << name;
+        EXPECT_EQ(AnsiToUtf8("caf\xe9"), "caf\xc3\xa9") << name;
+    }
+    ASSERT_TRUE(user.Use("C.UTF-8"));
+    ASSERT_TRUE(UseLatin1(program));
+    EXPECT_EQ(Utf8ToAnsi("caf\xc3\xa9"), "caf\xc3\xa9");
+    // A locale that is not installed is the C locale's ASCII, taken as UTF-8.
+    ASSERT_EQ(setenv("LC_ALL", "xx_NOWHERE.ISO-8859-1", 1), 0);
+    EXPECT_EQ(AnsiToUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
 }

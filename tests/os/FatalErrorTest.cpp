@@ -2,7 +2,7 @@
 #include "os/FatalError.h"
 
 #include "tests/support/CapturedOutput.h"
-#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST_F(FatalErrorTest, TheReportLogGetsTheWholeTextAndMayFail) {
 
 // The window system takes UTF-8; the terminal is in the locale.
 TEST_F(FatalErrorTest, TheBoxTakesUtf8AndStandardErrorTheLocalesBytes) {
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     if (!UseLatin1(locale)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
     EXPECT_EQ(os::DialogText("caf\xe9 \xabok\xbb"), "caf\xc3\xa9 \xc2\xabok\xc2\xbb");
     EXPECT_EXIT(os::FatalScriptError("caf\xe9", 2), ExitedWithCode(2), HasSubstr("caf\xe9\n"));

@@ -1,5 +1,8 @@
-// Switches the whole locale for one test and puts the earlier one back.
+// Switches the program's own locale for one test (as a script's os.setlocale
+// does) and puts the earlier one back.
 #pragma once
+
+#include "tests/support/Latin1Locale.h"
 
 #include <clocale>
 #include <cstring>
@@ -27,10 +30,3 @@ public:
 private:
     std::string m_Saved;
 };
-
-// Common names of Latin-1 locales; none may be installed.
-inline bool UseLatin1(ScopedLocale& locale) {
-    return locale.UseAnyWithCodeSet({"C.ISO-8859-1", "en_US.ISO-8859-1", "en_US", "en_GB", "de_DE.ISO-8859-1", "de_DE",
-                                     "fr_FR", "en_US.iso88591", "de_DE.iso88591"},
-                                    "ISO-8859-1");
-}

@@ -1,10 +1,14 @@
 // The engine's life and states beyond the contract (tests/engine/EngineContract.h).
 #include "EngineFixture.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedUserLocale.h"
 
 #include <gmock/gmock.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 
@@ -13,6 +17,26 @@ using namespace enginetest;
 namespace {
 
 class LifeTest : public EngineTest {};
+
+// The window's legacy name (WM_NAME), which older window managers show, as
+// UTF-8: Xlib reads it by the encoding it is stored in.
+std::string LegacyWindowName() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) || info.subsystem != SDL_SYSWM_X11) return "(no X11)";
+    XTextProperty property{};
+    if (!XGetWMName(info.info.x11.display, info.info.x11.window, &property)) return "(no WM_NAME)";
+    char** list = nullptr;
+    int count = 0;
+    std::string name = "(not readable)";
+    ScopedLocale readingLocale;
+    if (readingLocale.Use("C.UTF-8") &&
+        Xutf8TextPropertyToTextList(info.info.x11.display, &property, &list, &count) == Success && count == 1)
+        name = list[0];
+    if (list != nullptr) XFreeStringList(list);
+    XFree(property.value);
+    return name;
+}
 
 TEST_F(LifeTest, States) {
     gfx->System_SetState(GFX_SHOWSPLASH, false);
@@ -26,10 +50,10 @@ TEST_F(LifeTest, States) {
     gfx->System_SetState(GFX_ICON, 4242);  // no such icon: nothing changes
 }
 
-// The title is held in the locale's character set and reaches the window
+// The title is held in the user's character set and reaches the window
 // system as UTF-8, when it is set and when the window opens with it.
 TEST_F(LifeTest, TitleReachesTheWindowAsUtf8InALatin1Locale) {
-    ScopedLocale locale;
+    ScopedUserLocale locale;
     if (!UseLatin1(locale)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
     gfx->System_SetState(GFX_TITLE, "Caf\xe9 (v.1)");
     EXPECT_STREQ(gfx->System_GetState(GFX_TITLE), "Caf\xe9 (v.1)");
@@ -37,6 +61,22 @@ TEST_F(LifeTest, TitleReachesTheWindowAsUtf8InALatin1Locale) {
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "Caf\xc3\xa9 (v.1)");
     ASSERT_TRUE(Restart(true)) << ReadFile(LogPath());
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "Caf\xc3\xa9 (v.1)");
+    gfx->System_SetState(GFX_TITLE, "");
+}
+
+// SDL writes the legacy name in the C library's character set: the
+// program's own is the C locale, in which scripts run, but the name must be
+// written in the user's.
+TEST_F(LifeTest, LegacyWindowNameIsWrittenInTheUsersCharacterSet) {
+    ScopedUserLocale locale;
+    ASSERT_TRUE(locale.Use("C.UTF-8"));
+    ScopedLocale programLocale;
+    ASSERT_TRUE(programLocale.Use("C"));
+    gfx->System_SetState(GFX_TITLE, "Caf\xc3\xa9 (v.1)");
+    EXPECT_EQ(LegacyWindowName(), "Caf\xc3\xa9 (v.1)");
+    ASSERT_TRUE(Restart(true)) << ReadFile(LogPath());
+    EXPECT_EQ(LegacyWindowName(), "Caf\xc3\xa9 (v.1)");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
     gfx->System_SetState(GFX_TITLE, "");
 }
 

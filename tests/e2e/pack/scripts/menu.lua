@@ -1,8 +1,9 @@
 -- Walks the front end once: menu, options, credits, menu again, then ends
 -- the run after storing what it saw. The configuration's "e2e"/"mode" picks
 -- something else: a failure in Update, in a modal screen, of the C stack or
--- two frames after a module's failure that the script handled, storing a
--- UTF-8 text and ending, or a run that goes on until it is told to end.
+-- two frames after a module's failure that the script handled, printing
+-- what the locale could change, storing a UTF-8 text and ending, or a run
+-- that goes on until it is told to end.
 function Init(host)
     Host = host
     Visits = 0
@@ -30,6 +31,10 @@ function Update(dt)
         elseif Visits == 3 then
             error("deliberate failure after a handled one")
         end
+        return
+    elseif mode == "locale" then
+        preload("scripts/locale-probe")
+        Host:Exit()
         return
     elseif mode == "utf8" then
         Host:ConfigSetString("e2e", "name", "Jürgen 日")
