@@ -1,5 +1,6 @@
 #include "engine/sdl/Pack.h"
 
+#include "engine/PackName.h"
 #include "engine/sdl/Log.h"
 
 #include <zip.h>
@@ -9,22 +10,6 @@
 #include <cstring>
 
 namespace gfxsdl {
-
-std::string NormalisePackName(const char* name) {
-    std::string result;
-    if (!name) return result;
-    const char* p = name;
-    while (*p == '/' || *p == '\\') ++p;
-    for (; *p; ++p) {
-        char c = *p;
-        if (c == '\\')
-            c = '/';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        result += c;
-    }
-    return result;
-}
 
 Pack::~Pack() {
     if (m_Zip) zip_discard(m_Zip);
@@ -46,7 +31,7 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
         if (!name || !*name || name[std::strlen(name) - 1] == '/') continue;
-        m_Entries.emplace(NormalisePackName(name), static_cast<uint64_t>(i));
+        m_Entries.emplace(gfxnames::NormalisePackName(name), static_cast<uint64_t>(i));
     }
     if (!CheckPassword()) {
         log.Write("Resource_AttachPack: %s: the password does not open its entries", path.c_str());

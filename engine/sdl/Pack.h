@@ -13,9 +13,6 @@ namespace gfxsdl {
 
 class Log;
 
-// '\\' and '/' alike, leading separators dropped, ASCII letters lower-cased.
-std::string NormalisePackName(const char* name);
-
 class Pack {
 public:
     Pack() = default;
