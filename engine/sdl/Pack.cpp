@@ -18,7 +18,11 @@ Pack::~Pack() {
 bool Pack::Open(const std::string& path, const char* password, Log& log) {
     int error = 0;
     m_Path = path;
-    m_Zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // Not libzip's strict check: it refuses whole packs over details of their
+    // local headers that zip writers set differently (Info-ZIP's zip64,
+    // libarchive's data descriptors), while a damaged entry still fails its
+    // CRC as it is read.
+    m_Zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!m_Zip) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, error);

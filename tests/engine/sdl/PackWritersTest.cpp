@@ -1,0 +1,95 @@
+// Packs made at test time by the zip writers game makers use (Info-ZIP,
+// libarchive's bsdtar, 7-Zip), with the game's password.
+#include "EngineFixture.h"
+#include "ResourceText.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace enginetest;
+
+namespace {
+
+const char* const kPassword = BW_PACK_PASSWORD;
+
+struct File {
+    std::string name;
+    std::string contents;
+};
+
+// A script, a picture's bytes (which no writer compresses) and a short text.
+std::vector<File> GameFiles() {
+    std::string script, picture;
+    for (int i = 0; i < 200; ++i) script += "local v" + std::to_string(i) + " = " + std::to_string(i * 31 % 97) + "\n";
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        picture += static_cast<char>(seed >> 23);
+    }
+    return {{"scripts/menu.lua", script}, {"images/title.png", picture}, {"text/notes.txt", "notes of the game\n"}};
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The files in a fresh folder, packed by a real zip writer: the command runs
+// there, with PACK standing for the pack's path and PASSWORD for the game's.
+std::string PackWith(const std::string& name, const std::vector<File>& files, const std::string& command) {
+    const std::string folder = TempFolder() + name + "_src/";
+    for (const File& file : files) {
+        const std::string path = folder + file.name;
+        EXPECT_EQ(std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str()), 0);
+        WriteFile(path, file.contents);
+    }
+    const std::string pack = TempFolder() + name + ".pak";
+    const std::string shell =
+        ReplaceAll(ReplaceAll(command, "PACK", "'" + pack + "'"), "PASSWORD", std::string("'") + kPassword + "'");
+    EXPECT_EQ(std::system(("cd '" + folder + "' && { " + shell + "; } >/dev/null 2>&1").c_str()), 0) << shell;
+    return pack;
+}
+
+bool LogHas(const std::string& text) { return ReadFile(LogPath()).find(text) != std::string::npos; }
+
+class PackWritersTest : public EngineTest {};
+
+// Their local headers differ from the central directory in ways that do not
+// matter for reading: Info-ZIP's zip64 folder entries, libarchive's sizes
+// beside a data descriptor. Every entry reads back whole, its CRC checked.
+TEST_F(PackWritersTest, ZipSixtyFourAndLibarchivePacksOpen) {
+    const struct {
+        const char* name;
+        const char* command;
+        bool protectedPack;
+    } cases[] = {
+        {"zip64", "zip -q -r -fz -P PASSWORD PACK .", true},
+        {"bsdtar_zipcrypto",
+         "bsdtar --format zip --options zip:encryption=traditional --passphrase PASSWORD -cf PACK scripts images text",
+         true},
+        {"bsdtar", "bsdtar --format zip -cf PACK scripts images text", false},
+        {"bsdtar_stored_streamed",
+         "bsdtar --format zip --options zip:compression=store -cf - scripts images text > PACK", false},
+    };
+    const std::vector<File> files = GameFiles();
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        if (c.protectedPack) {
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), "wrong")) << c.name;
+        }
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), c.protectedPack ? kPassword : nullptr)) << c.name;
+        for (const File& file : files) EXPECT_EQ(ResourceText(gfx, file.name.c_str()), file.contents) << c.name;
+        // Detaches the pack: the next one holds the same names.
+        ASSERT_TRUE(Restart(true));
+    }
+    // One really damaged is refused all the same, with the cause.
+    const std::string pack = PackWith("zip64_cut", files, "zip -q -r -fz PACK .");
+    const std::string bytes = ReadFile(pack);
+    WriteFile(pack, bytes.substr(0, bytes.size() - 30));
+    EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str()));
+    EXPECT_TRUE(LogHas("Resource_AttachPack: cannot open " + pack + ": ")) << ReadFile(LogPath());
+}
+
+}  // namespace
