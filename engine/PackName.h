@@ -6,12 +6,15 @@
 
 namespace gfxnames {
 
-// '\\' and '/' alike, leading separators dropped, ASCII letters lower-cased.
+inline bool IsPackSeparator(char c) { return c == '/' || c == '\\'; }
+
+// '\\' and '/' alike, leading separators and "./" dropped (zip writers that
+// pack "." name their entries "./scripts/menu.lua"), ASCII letters lower-cased.
 inline std::string NormalisePackName(const char* name) {
     std::string result;
     if (!name) return result;
     const char* p = name;
-    while (*p == '/' || *p == '\\') ++p;
+    while (IsPackSeparator(*p) || (p[0] == '.' && IsPackSeparator(p[1]))) ++p;
     for (; *p; ++p) {
         char c = *p;
         if (c == '\\')

@@ -92,4 +92,16 @@ TEST_F(PackWritersTest, ZipSixtyFourAndLibarchivePacksOpen) {
     EXPECT_TRUE(LogHas("Resource_AttachPack: cannot open " + pack + ": ")) << ReadFile(LogPath());
 }
 
+// bsdtar packs "." as "./scripts/menu.lua": the leading "./" goes as a
+// leading separator does.
+TEST_F(PackWritersTest, NamesThatBeginWithADotFolderAreFound) {
+    const std::vector<File> files = GameFiles();
+    const std::string pack = PackWith(
+        "dot", files, "bsdtar --format zip --options zip:encryption=traditional --passphrase PASSWORD -cf PACK .");
+    ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword));
+    EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), files[0].contents);
+    EXPECT_EQ(ResourceText(gfx, ".\\images\\title.png"), files[1].contents);
+    EXPECT_EQ(ResourceText(gfx, "././text/notes.txt"), files[2].contents);
+}
+
 }  // namespace
