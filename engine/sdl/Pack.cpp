@@ -31,12 +31,7 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
         return false;
     }
     if (password && *password) zip_set_default_password(m_Zip, password);
-    zip_int64_t count = zip_get_num_entries(m_Zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
-        if (!name || !*name || name[std::strlen(name) - 1] == '/') continue;
-        m_Entries.emplace(gfxnames::NormalisePackName(name), static_cast<uint64_t>(i));
-    }
+    const std::set<std::string> repeated = ReadNames();
     if (!CheckPassword()) {
         log.Write("Resource_AttachPack: %s: the password does not open its entries", path.c_str());
         zip_discard(m_Zip);
@@ -44,7 +39,24 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
         m_Entries.clear();
         return false;
     }
+    for (const std::string& name : repeated)
+        log.Write("Resource_AttachPack: %s: more than one entry is named %s; the last one is read", path.c_str(),
+                  name.c_str());
     return true;
+}
+
+// Of entries with one name (an updated file appended to the pack, or names
+// that differ in letter case only) the later one counts, as unzip has it.
+std::set<std::string> Pack::ReadNames() {
+    std::set<std::string> repeated;
+    zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
+        if (!name || !*name || name[std::strlen(name) - 1] == '/') continue;
+        const std::string normalised = gfxnames::NormalisePackName(name);
+        if (!m_Entries.insert_or_assign(normalised, static_cast<uint64_t>(i)).second) repeated.insert(normalised);
+    }
+    return repeated;
 }
 
 // A wrong password shows only when an entry is read (its check byte or its

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     void* Read(const std::string& normalisedName, uint32_t* size, Log& log, std::string& why);
 
 private:
+    // Fills m_Entries; gives the names held more than once.
+    std::set<std::string> ReadNames();
     bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why);
     bool CheckPassword();
 

@@ -52,7 +52,13 @@ std::string PackWith(const std::string& name, const std::vector<File>& files, co
     return pack;
 }
 
-bool LogHas(const std::string& text) { return ReadFile(LogPath()).find(text) != std::string::npos; }
+// How many times the log holds the text.
+int InLog(const std::string& text) {
+    const std::string log = ReadFile(LogPath());
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+}
 
 class PackWritersTest : public EngineTest {};
 
@@ -89,7 +95,7 @@ TEST_F(PackWritersTest, ZipSixtyFourAndLibarchivePacksOpen) {
     const std::string bytes = ReadFile(pack);
     WriteFile(pack, bytes.substr(0, bytes.size() - 30));
     EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str()));
-    EXPECT_TRUE(LogHas("Resource_AttachPack: cannot open " + pack + ": ")) << ReadFile(LogPath());
+    EXPECT_EQ(InLog("Resource_AttachPack: cannot open " + pack + ": "), 1) << ReadFile(LogPath());
 }
 
 // bsdtar packs "." as "./scripts/menu.lua": the leading "./" goes as a
@@ -102,6 +108,41 @@ TEST_F(PackWritersTest, NamesThatBeginWithADotFolderAreFound) {
     EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), files[0].contents);
     EXPECT_EQ(ResourceText(gfx, ".\\images\\title.png"), files[1].contents);
     EXPECT_EQ(ResourceText(gfx, "././text/notes.txt"), files[2].contents);
+}
+
+// An updated file appended to a pack gives two entries of one name, and
+// names that differ in letter case are one name here: as unzip does, the
+// later entry is read, and the log names each such name once.
+TEST_F(PackWritersTest, OfEntriesWithOneNameTheLaterIsRead) {
+    const struct {
+        const char* name;
+        std::vector<File> files;
+        const char* command;
+        const char* read;
+    } cases[] = {
+        {"renamed",  // bsdtar's -s gives all three one name
+         {{"old/text/notes.txt", "old"}, {"mid/text/notes.txt", "mid"}, {"new/text/notes.txt", "new"}},
+         "bsdtar --format zip -s ',^[a-z]*/,,' -cf PACK old/text/notes.txt mid/text/notes.txt new/text/notes.txt",
+         "text/notes.txt"},
+        {"appended",  // python's zipfile appends, as its "a" mode does
+         {{"old/text/notes.txt", "old"}, {"new/text/notes.txt", "new"}},
+         "/usr/bin/python3 -W ignore -c \"import zipfile\n"
+         "for mode, folder in (('w', 'old'), ('a', 'new')):\n"
+         "    with zipfile.ZipFile(PACK, mode) as pack: pack.write(folder + '/text/notes.txt', 'text/notes.txt')\"",
+         "text/notes.txt"},
+        {"lettercase",
+         {{"TEXT/NOTES.TXT", "old"}, {"text/notes.txt", "new"}},
+         "zip -q -r -P PASSWORD PACK TEXT text",
+         "Text\\Notes.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, c.files, c.command);
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name;
+        EXPECT_EQ(ResourceText(gfx, c.read), "new") << c.name;
+        EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": more than one entry is named text/notes.txt"), 1)
+            << ReadFile(LogPath());
+        ASSERT_TRUE(Restart(true));
+    }
 }
 
 }  // namespace
