@@ -21,8 +21,9 @@ public:
     Pack& operator=(const Pack&) = delete;
     ~Pack();
 
-    // False for a missing or corrupt archive, or one whose protected entries
-    // do not open with the password (or with none given).
+    // False for a missing or corrupt archive, one whose protected entries do
+    // not open with the password (or with none given), or one whose protected
+    // entries are all of an encryption not read here; the log says which.
     bool Open(const std::string& path, const char* password, Log& log);
     bool Contains(const std::string& normalisedName) const;
     // Every entry's normalised name, in no set order.
@@ -35,8 +36,11 @@ public:
 private:
     // Fills m_Entries; gives the names held more than once.
     std::set<std::string> ReadNames();
-    bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why);
-    bool CheckPassword();
+    // The entry whole, or false with why; an entry that does not open gives
+    // libzip's code in openError.
+    bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why, int* openError = nullptr);
+    bool CheckPassword(std::string& problem);
+    bool TryEntry(uint64_t index, bool whole, std::string& why, int& openError);
 
     zip* m_Zip = nullptr;
     std::string m_Path;

@@ -125,6 +125,13 @@ TEST_F(PackTest, MissingOrCorruptPacksAreRefused) {
     std::string strongPath = TempFolder() + "strong_encryption.zip";
     WriteFile(strongPath, strong);
     EXPECT_FALSE(gfx->Resource_AttachPack(strongPath.c_str()));
+    // Not blamed on the password: the log says what the entries use.
+    const std::string log = ReadFile(LogPath());
+    EXPECT_NE(log.find("Resource_AttachPack: cannot open " + strongPath + ": its entry "), std::string::npos) << log;
+    EXPECT_NE(log.find(" cannot be read: it is protected with PKWARE's strong encryption, which this program cannot "
+                       "read; protect it with ZipCrypto\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(PackTest, PacksAreSearchedInAttachOrderBeforeTheDisk) {

@@ -18,16 +18,17 @@ struct File {
     std::string contents;
 };
 
-// A script, a picture's bytes (which no writer compresses) and a short text.
+// A script, a picture's bytes (which no writer compresses) and a text.
 std::vector<File> GameFiles() {
-    std::string script, picture;
+    std::string script, picture, notes;
+    for (int i = 0; i < 8; ++i) notes += "notes of the game\n";
     for (int i = 0; i < 200; ++i) script += "local v" + std::to_string(i) + " = " + std::to_string(i * 31 % 97) + "\n";
     uint32_t seed = 12345;
     for (int i = 0; i < 4000; ++i) {
         seed = seed * 1103515245u + 12345u;
         picture += static_cast<char>(seed >> 23);
     }
-    return {{"scripts/menu.lua", script}, {"images/title.png", picture}, {"text/notes.txt", "notes of the game\n"}};
+    return {{"scripts/menu.lua", script}, {"images/title.png", picture}, {"text/notes.txt", notes}};
 }
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
@@ -142,6 +143,49 @@ TEST_F(PackWritersTest, OfEntriesWithOneNameTheLaterIsRead) {
         EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": more than one entry is named text/notes.txt"), 1)
             << ReadFile(LogPath());
         ASSERT_TRUE(Restart(true));
+    }
+}
+
+// 7-Zip's other compressions are not read here, nor its AES entries (which
+// carry no CRC, where libzip checks one). Only a wrong password is called
+// one; the entry, when read, says what it uses and what to pack it with
+// instead. With and without a small stored entry, which is what the
+// password is otherwise checked on.
+TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* reason;
+    } cases[] = {
+        {"deflate64", "-mm=Deflate64",
+         "it uses Deflate64 compression, which this program cannot read; pack it with Deflate"},
+        {"lzma", "-mm=LZMA", "it uses LZMA compression, which this program cannot read; pack it with Deflate"},
+        {"ppmd", "-mm=PPMd", "it uses PPMd compression, which this program cannot read; pack it with Deflate"},
+        {"aes", "-mem=AES256",
+         "it is protected with AES as 7-Zip writes it (without a CRC), which this program cannot read; protect it "
+         "with ZipCrypto"},
+    };
+    std::vector<File> files = GameFiles();
+    files.erase(files.begin() + 1);  // the picture's bytes stay stored
+    for (const auto& c : cases) {
+        for (bool tiny : {false, true}) {
+            if (tiny) files.push_back({"text/tiny.txt", "tiny"});
+            const std::string name = c.name + std::string(tiny ? "_tiny" : "");
+            const std::string pack =
+                PackWith(name, files, std::string("7zz a -tzip -pPASSWORD ") + c.options + " PACK .");
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), "wrong")) << name;
+            EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password does not open its entries"), 1) << name;
+            ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << name << "\n" << ReadFile(LogPath());
+            EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), "<none>") << name;
+            EXPECT_EQ(gfx->Resource_GetError(), "in " + pack + " but cannot be read: " + c.reason) << name;
+            EXPECT_EQ(InLog("Resource_Load: cannot read scripts/menu.lua from " + pack + ": " + c.reason + "\n"), 1)
+                << name;
+            if (tiny) {
+                EXPECT_EQ(ResourceText(gfx, "text/tiny.txt"), "tiny") << name;
+                files.pop_back();
+            }
+            ASSERT_TRUE(Restart(true));
+        }
     }
 }
 
