@@ -254,9 +254,10 @@ public:
     // False for a missing, corrupt or wrongly protected pack.
     virtual bool Resource_AttachPack(const char* filename, const char* password = nullptr) = 0;
     // The whole contents of a file: from the attached packs in attach order
-    // ('\\' and '/' alike, leading separator ignored, case ignored), then from
-    // disk (relative to the program's folder). Null with *size = 0 when absent.
-    // The buffer is released with Resource_Free.
+    // ('\\' and '/' alike, leading separators and "./" ignored, case of ASCII
+    // letters ignored: engine/PackName.h; of a pack's entries of one name,
+    // the later), then from disk (relative to the program's folder). Null
+    // with *size = 0 when absent. The buffer is released with Resource_Free.
     virtual void* Resource_Load(const char* filename, uint32_t* size = nullptr) = 0;
     // Why the last load of a file (Resource_Load, or the one in a load below)
     // found nothing: "" when no attached pack holds it and it is not on disk,

@@ -1,9 +1,9 @@
 #include "engine/recording/RecordingEngine.h"
 
 #include "engine/Limits.h"
+#include "engine/PackName.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -67,13 +67,7 @@ std::string Join(const Args&... args) {
     return out;
 }
 
-// Pack names: '\\' and '/' alike, no leading separator, case ignored.
-std::string Normalise(const std::string& name) {
-    std::string out;
-    for (char c : name) out += c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    size_t start = out.find_first_not_of('/');
-    return start == std::string::npos ? std::string() : out.substr(start);
-}
+std::string Normalise(const std::string& name) { return gfxnames::NormalisePackName(name.c_str()); }
 
 constexpr size_t kMaxScenes = 8;
 

@@ -1,30 +1,17 @@
 #include "engine/sdl/Pack.h"
 
+#include "engine/PackName.h"
 #include "engine/sdl/Log.h"
+#include "engine/sdl/ZipMethods.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 namespace gfxsdl {
-
-std::string NormalisePackName(const char* name) {
-    std::string result;
-    if (!name) return result;
-    const char* p = name;
-    while (*p == '/' || *p == '\\') ++p;
-    for (; *p; ++p) {
-        char c = *p;
-        if (c == '\\')
-            c = '/';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        result += c;
-    }
-    return result;
-}
 
 Pack::~Pack() {
     if (m_Zip) zip_discard(m_Zip);
@@ -33,7 +20,11 @@ Pack::~Pack() {
 bool Pack::Open(const std::string& path, const char* password, Log& log) {
     int error = 0;
     m_Path = path;
-    m_Zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // Not libzip's strict check: it refuses whole packs over details of their
+    // local headers that zip writers set differently (Info-ZIP's zip64,
+    // libarchive's data descriptors), while a damaged entry still fails its
+    // CRC as it is read.
+    m_Zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!m_Zip) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, error);
@@ -42,44 +33,113 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
         return false;
     }
     if (password && *password) zip_set_default_password(m_Zip, password);
-    zip_int64_t count = zip_get_num_entries(m_Zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
-        if (!name || !*name || name[std::strlen(name) - 1] == '/') continue;
-        m_Entries.emplace(NormalisePackName(name), static_cast<uint64_t>(i));
-    }
-    if (!CheckPassword()) {
-        log.Write("Resource_AttachPack: %s: the password does not open its entries", path.c_str());
+    const std::set<std::string> repeated = ReadNames();
+    std::string problem;
+    if (!CheckPassword(problem)) {
+        if (problem.empty())
+            log.Write("Resource_AttachPack: %s: the password does not open its entries", path.c_str());
+        else
+            log.Write("Resource_AttachPack: cannot open %s: %s", path.c_str(), problem.c_str());
         zip_discard(m_Zip);
         m_Zip = nullptr;
         m_Entries.clear();
         return false;
     }
+    for (const std::string& name : repeated)
+        log.Write("Resource_AttachPack: %s: more than one entry is named %s; the last one is read", path.c_str(),
+                  name.c_str());
     return true;
 }
 
-// A wrong password shows only when an entry is read (its check byte or its
-// CRC fails), so the smallest protected entry is read once at attach time.
-bool Pack::CheckPassword() {
-    bool found = false;
-    uint64_t smallest = 0, smallestSize = 0;
+// Of entries with one name (an updated file appended to the pack, or names
+// that differ in letter case only) the later one counts, as unzip has it.
+std::set<std::string> Pack::ReadNames() {
+    std::set<std::string> repeated;
+    zip_int64_t count = zip_get_num_entries(m_Zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_Zip, static_cast<zip_uint64_t>(i), 0);
+        if (!name || !*name || name[std::strlen(name) - 1] == '/') continue;
+        const std::string normalised = gfxnames::NormalisePackName(name);
+        if (!m_Entries.insert_or_assign(normalised, static_cast<uint64_t>(i)).second) repeated.insert(normalised);
+    }
+    return repeated;
+}
+
+namespace {
+
+// The entry the password is checked on: of the protected entries, the
+// smallest that reads whole here, else the smallest that decrypts (of those
+// of one size, the first in the pack).
+struct PasswordProbe {
+    const std::string* name = nullptr;
+    uint64_t index = 0;
+    bool whole = false;
+    uint64_t size = 0;
+
+    void Offer(const std::string& entry, uint64_t at, bool readsWhole, uint64_t entrySize) {
+        if (name && std::make_tuple(!readsWhole, entrySize, at) >= std::make_tuple(!whole, size, index)) return;
+        name = &entry;
+        index = at;
+        whole = readsWhole;
+        size = entrySize;
+    }
+};
+
+}  // namespace
+
+// A wrong password shows only when an entry is opened (its check value) or
+// read whole (its CRC), so one protected entry is tried at attach time.
+// False with an empty problem for a wrong (or missing) password, else with
+// what went wrong. With no protected entry that decrypts here the password
+// cannot be checked: a pack whose protection is all of a kind not read here
+// is refused, naming an entry.
+bool Pack::CheckPassword(std::string& problem) {
+    PasswordProbe probe, undecryptable;
+    std::string refusal;
     for (const auto& entry : m_Entries) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_Zip, entry.second, 0, &st) != 0) return false;
-        if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE) continue;
-        if (!found || st.size < smallestSize) {
-            found = true;
-            smallest = entry.second;
-            smallestSize = st.size;
+        if (zip_stat_index(m_Zip, entry.second, 0, &st) != 0) {
+            problem = "its entry " + entry.first + " cannot be read: " + zip_strerror(m_Zip);
+            return false;
         }
+        if (!IsProtected(st)) continue;
+        if (CanDecrypt(st)) {
+            probe.Offer(entry.first, entry.second, WhyUnreadable(st).empty(), st.size);
+            continue;
+        }
+        undecryptable.Offer(entry.first, entry.second, false, 0);
+        if (undecryptable.name == &entry.first) refusal = WhyUnreadable(st);
     }
-    if (!found) return true;
-    void* data = nullptr;
-    uint32_t size = 0;
+    if (!probe.name) {
+        if (undecryptable.name) problem = "its entry " + *undecryptable.name + " cannot be read: " + refusal;
+        return !undecryptable.name;
+    }
     std::string why;
-    if (!ReadIndex(smallest, &data, &size, why)) return false;
-    std::free(data);
+    int openError = ZIP_ER_OK;
+    if (TryEntry(probe.index, probe.whole, why, openError)) return true;
+    if (openError != ZIP_ER_WRONGPASSWD && openError != ZIP_ER_NOPASSWD)
+        problem = "its entry " + *probe.name + " cannot be read: " + why;
+    return false;
+}
+
+// An entry whose compression is not read here is opened without
+// decompressing, which checks the password all the same.
+bool Pack::TryEntry(uint64_t index, bool whole, std::string& why, int& openError) {
+    if (whole) {
+        void* data = nullptr;
+        uint32_t size = 0;
+        if (!ReadIndex(index, &data, &size, why, &openError)) return false;
+        std::free(data);
+        return true;
+    }
+    zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
+    if (!file) {
+        openError = zip_error_code_zip(zip_get_error(m_Zip));
+        why = zip_strerror(m_Zip);
+        return false;
+    }
+    zip_fclose(file);
     return true;
 }
 
@@ -153,17 +213,19 @@ bool ReadWhole(zip_file_t* file, zip_uint64_t stated, char** buffer, std::string
 
 }  // namespace
 
-bool Pack::ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why) {
+bool Pack::ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why, int* openError) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_Zip, index, 0, &st) != 0) return Refuse(why, zip_strerror(m_Zip));
-    if (!(st.valid & ZIP_STAT_SIZE)) return Refuse(why, "its size is not known");
-    if (st.size >= 0xFFFFFFFFu) return Refuse(why, "its " + std::to_string(st.size) + " bytes are 4 GB or more");
-    // libzip leaks what it built for an entry whose encryption it then refuses.
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(st.encryption_method, 0))
-        return Refuse(why, ZipErrorText(ZIP_ER_ENCRNOTSUPP));
+    // Also keeps libzip from opening an entry whose encryption it refuses:
+    // it leaks what it built for that one.
+    const std::string unreadable = WhyUnreadable(st);
+    if (!unreadable.empty()) return Refuse(why, unreadable);
     zip_file_t* file = zip_fopen_index(m_Zip, index, 0);
-    if (!file) return Refuse(why, zip_strerror(m_Zip));
+    if (!file) {
+        if (openError) *openError = zip_error_code_zip(zip_get_error(m_Zip));
+        return Refuse(why, zip_strerror(m_Zip));
+    }
     char* buffer = nullptr;
     const bool ok = ReadWhole(file, st.size, &buffer, why);
     zip_fclose(file);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,9 +14,6 @@ namespace gfxsdl {
 
 class Log;
 
-// '\\' and '/' alike, leading separators dropped, ASCII letters lower-cased.
-std::string NormalisePackName(const char* name);
-
 class Pack {
 public:
     Pack() = default;
@@ -23,8 +21,9 @@ public:
     Pack& operator=(const Pack&) = delete;
     ~Pack();
 
-    // False for a missing or corrupt archive, or one whose protected entries
-    // do not open with the password (or with none given).
+    // False for a missing or corrupt archive, one whose protected entries do
+    // not open with the password (or with none given), or one whose protected
+    // entries are all of an encryption not read here; the log says which.
     bool Open(const std::string& path, const char* password, Log& log);
     bool Contains(const std::string& normalisedName) const;
     // Every entry's normalised name, in no set order.
@@ -35,8 +34,13 @@ public:
     void* Read(const std::string& normalisedName, uint32_t* size, Log& log, std::string& why);
 
 private:
-    bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why);
-    bool CheckPassword();
+    // Fills m_Entries; gives the names held more than once.
+    std::set<std::string> ReadNames();
+    // The entry whole, or false with why; an entry that does not open gives
+    // libzip's code in openError.
+    bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why, int* openError = nullptr);
+    bool CheckPassword(std::string& problem);
+    bool TryEntry(uint64_t index, bool whole, std::string& why, int& openError);
 
     zip* m_Zip = nullptr;
     std::string m_Path;

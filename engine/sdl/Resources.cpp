@@ -1,5 +1,6 @@
 #include "engine/sdl/Resources.h"
 
+#include "engine/PackName.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/Paths.h"
 
@@ -33,7 +34,7 @@ void* Resources::Load(const char* filename, uint32_t* size) {
     m_Error.clear();
     if (!filename || !*filename) return nullptr;
     void* data = nullptr;
-    std::string name = NormalisePackName(filename);
+    std::string name = gfxnames::NormalisePackName(filename);
     for (auto& pack : m_Packs) {
         if (pack->Contains(name)) {
             data = pack->Read(name, size, m_Log, m_Error);

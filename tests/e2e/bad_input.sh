@@ -63,6 +63,13 @@ open(path, 'wb').write(data)
 PY
 }
 
+# Packs the case's files again with 7-Zip and the options given, in place of
+# the zip tool's pack.
+repack_7zip() {
+    rm "$game/game.pak"
+    (cd "$src" && 7zz a -tzip -p"$password" "$@" "$game/game.pak" . >/dev/null)
+}
+
 # Each case: name, expected end (walked / error / defaults), what is done to the pack folder
 # ($src) or the game folder ($game), given as a shell snippet.
 cases=(
@@ -71,6 +78,8 @@ cases=(
     "pack-truncated|error|truncate_half \$game/game.pak"
     "pack-entry-corrupt|error|spoil_entry \$game/game.pak scripts/menu.lua flip"
     "pack-entry-claims-2gb|error|spoil_entry \$game/game.pak scripts/menu.lua claim"
+    "pack-7zip-deflate64|error|repack_7zip -mm=Deflate64"
+    "pack-7zip-aes|error|repack_7zip -mem=AES256"
     "script-missing|error|rm \$src/scripts/menu.lua"
     "script-syntax-error|error|echo 'function Init(host' >\$src/scripts/menu.lua"
     "script-garbage|error|garbage \$src/demo/scripts/menu.lua"
@@ -157,6 +166,16 @@ run_case() {
         grep -aq "^script: scripts.menu.lua: in .*game.pak but cannot be read: ." "$dir/stderr" &&
             ! grep -aq "No error" "$game/program.log" || ok=0
     fi
+    # A pack of what this program cannot read says what, and what to use.
+    local reason=""
+    case $name in
+    pack-7zip-deflate64) reason="it uses Deflate64 compression, which this program cannot read; pack it with Deflate" ;;
+    pack-7zip-aes)
+        reason="it is protected with AES as 7-Zip writes it (without a CRC), which this program cannot read;"
+        reason+=" protect it with ZipCrypto"
+        ;;
+    esac
+    [ -z "$reason" ] || grep -aqF "scripts\\menu.lua: in $game/game.pak but cannot be read: $reason" "$dir/stderr" || ok=0
     [ ! -s "$dir/stdout" ] || ok=0
     # A file that fails to load again and again is named once in the log.
     [ -z "$(grep -E "^(Texture|Effect|Resource)_Load: " "$game/program.log" 2>/dev/null | sort | uniq -d)" ] || ok=0
@@ -167,7 +186,7 @@ run_case() {
 
 # Four at a time, each on a display of its own.
 printf '%s\n' "${cases[@]}" >"$work/cases"
-export -f run_case configure garbage truncate_half hidden_nesting latin1_in_utf8 spoil_entry no_display
+export -f run_case configure garbage truncate_half hidden_nesting latin1_in_utf8 spoil_entry no_display repack_7zip
 export work stage build root password
 seq "${#cases[@]}" | xargs -P 4 -I{} bash -c 'IFS="|" read -r n e m < <(sed -n "$1p" "$work/cases"); run_case "$n" "$e" "$m"' _ {}
 

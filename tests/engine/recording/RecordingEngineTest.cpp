@@ -20,6 +20,19 @@ TEST_F(RecordingEngineTest, FilesMatchLikeAPackAndBuffersAreTracked) {
     EXPECT_EQ(engine->Calls("Resource_Load").back(), "Resource_Load(missing.lua)");
 }
 
+// As bsdtar names what it packs from "." ("./scripts/menu.lua").
+TEST_F(RecordingEngineTest, ALeadingDotFolderIsNoPartOfAName) {
+    engine->AddFile("././Scripts/Menu.lua", "menu");
+    for (const char* name :
+         {"scripts\\menu.lua", "./scripts/menu.lua", ".\\scripts\\menu.lua", "/././/scripts/menu.lua"}) {
+        void* data = gfx()->Resource_Load(name);
+        EXPECT_NE(data, nullptr) << name;
+        gfx()->Resource_Free(data);
+    }
+    EXPECT_EQ(gfx()->Resource_Load("../scripts/menu.lua"), nullptr);
+    EXPECT_EQ(gfx()->Resource_Load(".scripts/menu.lua"), nullptr);
+}
+
 TEST_F(RecordingEngineTest, AnImageMayAskForALargerSurface) {
     engine->AddImage("a.png", 4, 2, {}, 8, 4);
     HTEXTURE tex = gfx()->Texture_Load("a.png");

@@ -1,6 +1,7 @@
 // Packs with and without a password (traditional and AES), name matching,
 // attach order and the disk fallback.
 #include "EngineFixture.h"
+#include "ResourceText.h"
 
 #include <zip.h>
 
@@ -72,30 +73,18 @@ void Write32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
-std::string Load(GFX* gfx, const char* name) {
-    uint32_t size = 12345;
-    void* data = gfx->Resource_Load(name, &size);
-    if (!data) {
-        EXPECT_EQ(size, 0u) << name;
-        return "<none>";
-    }
-    std::string text(static_cast<const char*>(data), size);
-    gfx->Resource_Free(data);
-    return text;
-}
-
 class PackTest : public EngineTest {};
 
 TEST_F(PackTest, PackWithoutPasswordAndNameNormalisation) {
     std::string zip = ZipWithTool("plain", nullptr, "plain text");
     ASSERT_TRUE(gfx->Resource_AttachPack(zip.c_str()));
-    EXPECT_EQ(Load(gfx, "plain_never_there.txt"), "<none>");
-    EXPECT_EQ(Load(gfx, "Data/Sub/File.txt"), "plain text");
-    EXPECT_EQ(Load(gfx, "data\\sub\\FILE.TXT"), "plain text");
-    EXPECT_EQ(Load(gfx, "\\Data\\Sub/file.txt"), "plain text");
-    EXPECT_EQ(Load(gfx, "/DATA/SUB/FILE.txt"), "plain text");
-    EXPECT_EQ(Load(gfx, "top.bin"), std::string("\0\1\2", 3));
-    EXPECT_EQ(Load(gfx, "Data/Sub"), "<none>");
+    EXPECT_EQ(ResourceText(gfx, "plain_never_there.txt"), "<none>");
+    EXPECT_EQ(ResourceText(gfx, "Data/Sub/File.txt"), "plain text");
+    EXPECT_EQ(ResourceText(gfx, "data\\sub\\FILE.TXT"), "plain text");
+    EXPECT_EQ(ResourceText(gfx, "\\Data\\Sub/file.txt"), "plain text");
+    EXPECT_EQ(ResourceText(gfx, "/DATA/SUB/FILE.txt"), "plain text");
+    EXPECT_EQ(ResourceText(gfx, "top.bin"), std::string("\0\1\2", 3));
+    EXPECT_EQ(ResourceText(gfx, "Data/Sub"), "<none>");
 }
 
 TEST_F(PackTest, TraditionalPasswordRightWrongAndMissing) {
@@ -104,7 +93,7 @@ TEST_F(PackTest, TraditionalPasswordRightWrongAndMissing) {
     EXPECT_FALSE(gfx->Resource_AttachPack(zip.c_str()));
     EXPECT_FALSE(gfx->Resource_AttachPack(zip.c_str(), ""));
     ASSERT_TRUE(gfx->Resource_AttachPack(zip.c_str(), "Tr4dWord"));
-    EXPECT_EQ(Load(gfx, "TRAD\\SUB\\FILE.TXT"), "first");
+    EXPECT_EQ(ResourceText(gfx, "TRAD\\SUB\\FILE.TXT"), "first");
 }
 
 TEST_F(PackTest, AesPasswordRightAndWrong) {
@@ -112,7 +101,7 @@ TEST_F(PackTest, AesPasswordRightAndWrong) {
     EXPECT_FALSE(gfx->Resource_AttachPack(zip.c_str(), "nope"));
     EXPECT_FALSE(gfx->Resource_AttachPack(zip.c_str()));
     ASSERT_TRUE(gfx->Resource_AttachPack(zip.c_str(), "s3cret"));
-    EXPECT_EQ(Load(gfx, "aes\\secret.txt"), "hidden words");
+    EXPECT_EQ(ResourceText(gfx, "aes\\secret.txt"), "hidden words");
 }
 
 TEST_F(PackTest, MissingOrCorruptPacksAreRefused) {
@@ -136,6 +125,13 @@ TEST_F(PackTest, MissingOrCorruptPacksAreRefused) {
     std::string strongPath = TempFolder() + "strong_encryption.zip";
     WriteFile(strongPath, strong);
     EXPECT_FALSE(gfx->Resource_AttachPack(strongPath.c_str()));
+    // Not blamed on the password: the log says what the entries use.
+    const std::string log = ReadFile(LogPath());
+    EXPECT_NE(log.find("Resource_AttachPack: cannot open " + strongPath + ": its entry "), std::string::npos) << log;
+    EXPECT_NE(log.find(" cannot be read: it is protected with PKWARE's strong encryption, which this program cannot "
+                       "read; protect it with ZipCrypto\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(PackTest, PacksAreSearchedInAttachOrderBeforeTheDisk) {
@@ -145,23 +141,23 @@ TEST_F(PackTest, PacksAreSearchedInAttachOrderBeforeTheDisk) {
     std::system(("mkdir -p '" + TempFolder() + "Order/Sub'").c_str());
     std::string onDisk = TempFolder() + "Order/Sub/File.txt";
     WriteFile(onDisk, "from the disk");
-    EXPECT_EQ(Load(gfx, onDisk.c_str()), "from the disk");
+    EXPECT_EQ(ResourceText(gfx, onDisk.c_str()), "from the disk");
     ASSERT_TRUE(gfx->Resource_AttachPack(first.c_str()));
     ASSERT_TRUE(gfx->Resource_AttachPack(second.c_str()));
-    EXPECT_EQ(Load(gfx, "Order/Sub/File.txt"), "from the first");
+    EXPECT_EQ(ResourceText(gfx, "Order/Sub/File.txt"), "from the first");
 }
 
 TEST_F(PackTest, DiskFallbackFromTheProgramFolderAndAbsolutePaths) {
     std::string absolute = TempFolder() + "on_disk.txt";
     WriteFile(absolute, "disk bytes");
-    EXPECT_EQ(Load(gfx, absolute.c_str()), "disk bytes");
+    EXPECT_EQ(ResourceText(gfx, absolute.c_str()), "disk bytes");
 
     std::string relative = "bw_engine_test_Disk.txt";
     WriteFile(ProgramFolder() + relative, "beside the program");
-    EXPECT_EQ(Load(gfx, relative.c_str()), "beside the program");
-    EXPECT_EQ(Load(gfx, "\\BW_ENGINE_TEST_DISK.TXT"), "beside the program");
+    EXPECT_EQ(ResourceText(gfx, relative.c_str()), "beside the program");
+    EXPECT_EQ(ResourceText(gfx, "\\BW_ENGINE_TEST_DISK.TXT"), "beside the program");
     std::remove((ProgramFolder() + relative).c_str());
-    EXPECT_EQ(Load(gfx, relative.c_str()), "<none>");
+    EXPECT_EQ(ResourceText(gfx, relative.c_str()), "<none>");
 
     // A pack named relative to the program's folder.
     std::string zip = ZipWithTool("relative", nullptr, "relative pack");
@@ -199,9 +195,9 @@ TEST_F(PackTest, AnEntryThatCannotBeReadSaysWhy) {
         c.spoil(pack, pack.find("PK\3\4"), pack.find("PK\1\2"));
         WriteFile(zip, pack);
         ASSERT_TRUE(gfx->Resource_AttachPack(zip.c_str(), "pw")) << c.name;
-        EXPECT_EQ(Load(gfx, (std::string(c.name) + "/small.txt").c_str()), "ok");
+        EXPECT_EQ(ResourceText(gfx, (std::string(c.name) + "/small.txt").c_str()), "ok");
         EXPECT_STREQ(gfx->Resource_GetError(), "");
-        EXPECT_EQ(Load(gfx, entry.c_str()), "<none>");
+        EXPECT_EQ(ResourceText(gfx, entry.c_str()), "<none>");
         const std::string error = gfx->Resource_GetError();
         const std::string prefix = "in " + zip + " but cannot be read: ";
         ASSERT_EQ(error.compare(0, prefix.size(), prefix), 0) << error;

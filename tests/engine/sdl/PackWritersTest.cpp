@@ -1,0 +1,192 @@
+// Packs made at test time by the zip writers game makers use (Info-ZIP,
+// libarchive's bsdtar, 7-Zip), with the game's password.
+#include "EngineFixture.h"
+#include "ResourceText.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace enginetest;
+
+namespace {
+
+const char* const kPassword = BW_PACK_PASSWORD;
+
+struct File {
+    std::string name;
+    std::string contents;
+};
+
+// A script, a picture's bytes (which no writer compresses) and a text.
+std::vector<File> GameFiles() {
+    std::string script, picture, notes;
+    for (int i = 0; i < 8; ++i) notes += "notes of the game\n";
+    for (int i = 0; i < 200; ++i) script += "local v" + std::to_string(i) + " = " + std::to_string(i * 31 % 97) + "\n";
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        picture += static_cast<char>(seed >> 23);
+    }
+    return {{"scripts/menu.lua", script}, {"images/title.png", picture}, {"text/notes.txt", notes}};
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The files in a fresh folder, packed by a real zip writer: the command runs
+// there, with PACK standing for the pack's path and PASSWORD for the game's.
+std::string PackWith(const std::string& name, const std::vector<File>& files, const std::string& command) {
+    const std::string folder = TempFolder() + name + "_src/";
+    for (const File& file : files) {
+        const std::string path = folder + file.name;
+        EXPECT_EQ(std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str()), 0);
+        WriteFile(path, file.contents);
+    }
+    const std::string pack = TempFolder() + name + ".pak";
+    const std::string shell =
+        ReplaceAll(ReplaceAll(command, "PACK", "'" + pack + "'"), "PASSWORD", std::string("'") + kPassword + "'");
+    EXPECT_EQ(std::system(("cd '" + folder + "' && { " + shell + "; } >/dev/null 2>&1").c_str()), 0) << shell;
+    return pack;
+}
+
+// How many times the log holds the text.
+int InLog(const std::string& text) {
+    const std::string log = ReadFile(LogPath());
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+}
+
+class PackWritersTest : public EngineTest {};
+
+// Their local headers differ from the central directory in ways that do not
+// matter for reading: Info-ZIP's zip64 folder entries, libarchive's sizes
+// beside a data descriptor. Every entry reads back whole, its CRC checked.
+TEST_F(PackWritersTest, ZipSixtyFourAndLibarchivePacksOpen) {
+    const struct {
+        const char* name;
+        const char* command;
+        bool protectedPack;
+    } cases[] = {
+        {"zip64", "zip -q -r -fz -P PASSWORD PACK .", true},
+        {"bsdtar_zipcrypto",
+         "bsdtar --format zip --options zip:encryption=traditional --passphrase PASSWORD -cf PACK scripts images text",
+         true},
+        {"bsdtar", "bsdtar --format zip -cf PACK scripts images text", false},
+        {"bsdtar_stored_streamed",
+         "bsdtar --format zip --options zip:compression=store -cf - scripts images text > PACK", false},
+    };
+    const std::vector<File> files = GameFiles();
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        if (c.protectedPack) {
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), "wrong")) << c.name;
+        }
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), c.protectedPack ? kPassword : nullptr)) << c.name;
+        for (const File& file : files) EXPECT_EQ(ResourceText(gfx, file.name.c_str()), file.contents) << c.name;
+        // Detaches the pack: the next one holds the same names.
+        ASSERT_TRUE(Restart(true));
+    }
+    // One really damaged is refused all the same, with the cause.
+    const std::string pack = PackWith("zip64_cut", files, "zip -q -r -fz PACK .");
+    const std::string bytes = ReadFile(pack);
+    WriteFile(pack, bytes.substr(0, bytes.size() - 30));
+    EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str()));
+    EXPECT_EQ(InLog("Resource_AttachPack: cannot open " + pack + ": "), 1) << ReadFile(LogPath());
+}
+
+// bsdtar packs "." as "./scripts/menu.lua": the leading "./" goes as a
+// leading separator does.
+TEST_F(PackWritersTest, NamesThatBeginWithADotFolderAreFound) {
+    const std::vector<File> files = GameFiles();
+    const std::string pack = PackWith(
+        "dot", files, "bsdtar --format zip --options zip:encryption=traditional --passphrase PASSWORD -cf PACK .");
+    ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword));
+    EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), files[0].contents);
+    EXPECT_EQ(ResourceText(gfx, ".\\images\\title.png"), files[1].contents);
+    EXPECT_EQ(ResourceText(gfx, "././text/notes.txt"), files[2].contents);
+}
+
+// An updated file appended to a pack gives two entries of one name, and
+// names that differ in letter case are one name here: as unzip does, the
+// later entry is read, and the log names each such name once.
+TEST_F(PackWritersTest, OfEntriesWithOneNameTheLaterIsRead) {
+    const struct {
+        const char* name;
+        std::vector<File> files;
+        const char* command;
+        const char* read;
+    } cases[] = {
+        {"renamed",  // bsdtar's -s gives all three one name
+         {{"old/text/notes.txt", "old"}, {"mid/text/notes.txt", "mid"}, {"new/text/notes.txt", "new"}},
+         "bsdtar --format zip -s ',^[a-z]*/,,' -cf PACK old/text/notes.txt mid/text/notes.txt new/text/notes.txt",
+         "text/notes.txt"},
+        {"appended",  // python's zipfile appends, as its "a" mode does
+         {{"old/text/notes.txt", "old"}, {"new/text/notes.txt", "new"}},
+         "/usr/bin/python3 -W ignore -c \"import zipfile\n"
+         "for mode, folder in (('w', 'old'), ('a', 'new')):\n"
+         "    with zipfile.ZipFile(PACK, mode) as pack: pack.write(folder + '/text/notes.txt', 'text/notes.txt')\"",
+         "text/notes.txt"},
+        {"lettercase",
+         {{"TEXT/NOTES.TXT", "old"}, {"text/notes.txt", "new"}},
+         "zip -q -r -P PASSWORD PACK TEXT text",
+         "Text\\Notes.txt"},
+    };
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, c.files, c.command);
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name;
+        EXPECT_EQ(ResourceText(gfx, c.read), "new") << c.name;
+        EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": more than one entry is named text/notes.txt"), 1)
+            << ReadFile(LogPath());
+        ASSERT_TRUE(Restart(true));
+    }
+}
+
+// 7-Zip's other compressions are not read here, nor its AES entries (which
+// carry no CRC, where libzip checks one). Only a wrong password is called
+// one; the entry, when read, says what it uses and what to pack it with
+// instead. With and without a small stored entry, which is what the
+// password is otherwise checked on.
+TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* reason;
+    } cases[] = {
+        {"deflate64", "-mm=Deflate64",
+         "it uses Deflate64 compression, which this program cannot read; pack it with Deflate"},
+        {"lzma", "-mm=LZMA", "it uses LZMA compression, which this program cannot read; pack it with Deflate"},
+        {"ppmd", "-mm=PPMd", "it uses PPMd compression, which this program cannot read; pack it with Deflate"},
+        {"aes", "-mem=AES256",
+         "it is protected with AES as 7-Zip writes it (without a CRC), which this program cannot read; protect it "
+         "with ZipCrypto"},
+    };
+    std::vector<File> files = GameFiles();
+    files.erase(files.begin() + 1);  // the picture's bytes stay stored
+    for (const auto& c : cases) {
+        for (bool tiny : {false, true}) {
+            if (tiny) files.push_back({"text/tiny.txt", "tiny"});
+            const std::string name = c.name + std::string(tiny ? "_tiny" : "");
+            const std::string pack =
+                PackWith(name, files, std::string("7zz a -tzip -pPASSWORD ") + c.options + " PACK .");
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), "wrong")) << name;
+            EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password does not open its entries"), 1) << name;
+            ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << name << "\n" << ReadFile(LogPath());
+            EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), "<none>") << name;
+            EXPECT_EQ(gfx->Resource_GetError(), "in " + pack + " but cannot be read: " + c.reason) << name;
+            EXPECT_EQ(InLog("Resource_Load: cannot read scripts/menu.lua from " + pack + ": " + c.reason + "\n"), 1)
+                << name;
+            if (tiny) {
+                EXPECT_EQ(ResourceText(gfx, "text/tiny.txt"), "tiny") << name;
+                files.pop_back();
+            }
+            ASSERT_TRUE(Restart(true));
+        }
+    }
+}
+
+}  // namespace
