@@ -91,4 +91,8 @@ PictureHeader ReadPictureHeader(const uint8_t* data, size_t size) {
 
 bool PictureSizeAllowed(const PictureHeader& header) { return gfxlimits::PictureAllowed(header.width, header.height); }
 
+std::string SizeNotTaken(int64_t width, int64_t height) {
+    return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " texels is not taken";
+}
+
 }  // namespace gfxsdl

@@ -22,6 +22,20 @@ SDL_Surface* Picture() {
 // The picture as a 32-bit uncompressed TGA, rows top-down.
 std::string Tga() { return enginetest::Tga(3, 2, std::vector<uint32_t>(kTexels, kTexels + 6)); }
 
+// Runs a shell command in the tests' folder: pictures are made by the real
+// encoders, as a game maker makes them.
+bool Make(const std::string& command) { return std::system(("cd '" + TempFolder() + "' && " + command).c_str()) == 0; }
+
+// A Pillow script for the system's Python, which has Pillow.
+std::string Pillow(const std::string& code) { return "/usr/bin/python3 -c \"from PIL import Image; " + code + "\""; }
+
+// A file the test makes, and the texels it must draw as (rows top-down).
+struct PictureCase {
+    const char* file;
+    std::string make;
+    std::vector<uint32_t> texels;
+};
+
 class ImageTest : public EngineTest {
 protected:
     void ExpectPicture(HTEXTURE tex, bool alpha, int tolerance) {
@@ -49,6 +63,57 @@ TEST_F(ImageTest, PngFromDiskAndFromMemory) {
     ExpectPicture(gfx->Texture_Load(path.c_str()), true, 0);
     std::string bytes = ReadFile(path);
     ExpectPicture(gfx->Texture_Load(bytes.data(), static_cast<uint32_t>(bytes.size())), true, 0);
+}
+
+// Samples as the file holds them (16-bit ones by their high byte, no gamma
+// applied), with the transparency its tRNS gives: a grey value or colour
+// compared at the file's own depth, or an alpha per palette entry.
+TEST_F(ImageTest, PngsOfEveryLayoutDrawAsTheirSamplesAndTransparencySay) {
+    const PictureCase cases[] = {
+        {"grey8-trns.png",
+         Pillow("im = Image.new('L', (4, 1)); im.putdata([0, 7, 200, 255]); im.save('grey8-trns.png', transparency=7)"),
+         {0xFF000000, 0x00070707, 0xFFC8C8C8, 0xFFFFFFFF}},
+        {"grey1-trns.png",
+         Pillow("im = Image.new('1', (4, 1)); im.putdata([0, 255, 0, 255]); im.save('grey1-trns.png', transparency=1)"),
+         {0xFF000000, 0x00FFFFFF, 0xFF000000, 0x00FFFFFF}},
+        {"grey2-trns.png",
+         "echo P2 4 1 3 0 1 2 3 | pnmtopng -transparent '#555555' >grey2-trns.png",
+         {0xFF000000, 0x00555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+        {"grey4-trns-interlaced.png",
+         "echo P2 4 1 15 0 4 8 15 | pnmtopng -interlace -transparent '#444444' >grey4-trns-interlaced.png",
+         {0xFF000000, 0x00444444, 0xFF888888, 0xFFFFFFFF}},
+        // 0x1235 is not the transparent 0x1234, though both draw as 0x12.
+        {"grey16-trns.png",
+         "echo P2 4 1 65535 0 4660 4661 65535 | pnmtopng -transparent =rgb:1234/1234/1234 >grey16-trns.png",
+         {0xFF000000, 0x00121212, 0xFF121212, 0xFFFFFFFF}},
+        {"grey-alpha.png",
+         Pillow("im = Image.new('LA', (4, 1)); im.putdata([(0, 255), (100, 0), (200, 128), (255, 255)]); "
+                "im.save('grey-alpha.png')"),
+         {0xFF000000, 0x00646464, 0x80C8C8C8, 0xFFFFFFFF}},
+        {"palette-alpha.png",
+         Pillow("im = Image.new('P', (4, 1)); im.putpalette([255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9]); "
+                "im.putdata([0, 1, 2, 3]); im.save('palette-alpha.png', bits=2, transparency=bytes([0, 128]))"),
+         {0x00FF0000, 0x8000FF00, 0xFF0000FF, 0xFF090909}},
+        {"rgb-trns.png",
+         Pillow("im = Image.new('RGB', (4, 1)); im.putdata([(1, 2, 3), (200, 100, 50), (1, 2, 4), (0, 0, 0)]); "
+                "im.save('rgb-trns.png', transparency=(1, 2, 3))"),
+         {0x00010203, 0xFFC86432, 0xFF010204, 0xFF000000}},
+        // ImageMagick writes its gamma (gAMA) too.
+        {"rgba16-interlaced.png",
+         Pillow("im = Image.new('RGBA', (4, 1)); im.putdata([(255, 0, 0, 255), (0, 255, 0, 128), (0, 0, 255, 0), "
+                "(18, 52, 86, 255)]); im.save('rgba8.png')") +
+             " && /usr/bin/convert rgba8.png -interlace PNG PNG64:rgba16-interlaced.png",
+         {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456}},
+    };
+    for (const PictureCase& c : cases) {
+        ASSERT_TRUE(Make(c.make)) << c.file;
+        HTEXTURE tex = gfx->Texture_Load((TempFolder() + c.file).c_str());
+        ASSERT_NE(tex, 0u) << c.file;
+        EXPECT_EQ(gfx->Texture_GetWidth(tex), 4) << c.file;
+        EXPECT_EQ(gfx->Texture_GetHeight(tex), 1) << c.file;
+        EXPECT_EQ(ReadTexture(tex), c.texels) << c.file;
+        gfx->Texture_Free(tex);
+    }
 }
 
 TEST_F(ImageTest, BmpAndTga) {
