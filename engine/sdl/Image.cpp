@@ -1,6 +1,7 @@
 #include "engine/sdl/Image.h"
 
 #include "engine/sdl/ImageLibrary.h"
+#include "engine/sdl/Jpeg.h"
 #include "engine/sdl/PictureHeader.h"
 #include "engine/sdl/Png.h"
 
@@ -19,9 +20,6 @@ SDL_Surface* Decode(const ImageLibrary& image, const void* data, size_t size, Pi
     if (!rw) return nullptr;
     SDL_Surface* surface = nullptr;
     switch (type) {
-        case PictureType::Jpeg:
-            surface = image.LoadJPG_RW(rw);
-            break;
         case PictureType::Bmp:
             surface = image.LoadBMP_RW(rw);
             break;
@@ -29,6 +27,7 @@ SDL_Surface* Decode(const ImageLibrary& image, const void* data, size_t size, Pi
             surface = image.LoadTGA_RW(rw);
             break;
         case PictureType::Png:
+        case PictureType::Jpeg:
         case PictureType::Unknown:
             break;
     }
@@ -88,8 +87,13 @@ bool DecodeImage(const void* data, size_t size, DecodedImage& image, std::string
         error = SizeNotTaken(header.width, header.height);
         return false;
     }
-    const bool ok = header.type == PictureType::Png ? DecodePng(bytes, size, image, error)
-                                                    : DecodeWithSdl(data, size, header.type, image, error);
+    bool ok = false;
+    if (header.type == PictureType::Png)
+        ok = DecodePng(bytes, size, image, error);
+    else if (header.type == PictureType::Jpeg)
+        ok = DecodeJpeg(bytes, size, image, error);
+    else
+        ok = DecodeWithSdl(data, size, header.type, image, error);
     if (ok) error.clear();
     return ok;
 }

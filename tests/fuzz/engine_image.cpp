@@ -1,7 +1,7 @@
-// Any bytes as a picture file: reading the header and decoding (PNG through
-// libpng, the others through SDL2_image) into ARGB texels must not crash,
-// leak, read outside the decoded picture or allocate more than the size limit
-// lets through.
+// Any bytes as a picture file: reading the header and decoding (PNG and JPEG
+// through libpng and libjpeg, BMP and TGA through SDL2_image) into ARGB
+// texels must not crash, leak, read outside the decoded picture or allocate
+// more than the size limit lets through.
 #include "EngineFuzz.h"
 
 #include <cstdint>

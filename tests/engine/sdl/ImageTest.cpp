@@ -148,6 +148,21 @@ TEST_F(ImageTest, JpegFromAPack) {
     gfx->Texture_Free(tex);
 }
 
+// ImageMagick writes CMYK JPEGs as print work has them: inverted, with an
+// Adobe marker, here as YCCK.
+TEST_F(ImageTest, ACmykJpegDrawsInItsColours) {
+    ASSERT_TRUE(Make(Pillow("im = Image.new('RGB', (16, 8), (10, 200, 90)); im.paste((200, 100, 50), (8, 0, 16, 8)); "
+                            "im.save('cmyk-source.png')") +
+                     " && /usr/bin/convert cmyk-source.png -colorspace CMYK -quality 95 cmyk.jpg"));
+    HTEXTURE tex = gfx->Texture_Load((TempFolder() + "cmyk.jpg").c_str());
+    ASSERT_NE(tex, 0u);
+    std::vector<uint32_t> texels = ReadTexture(tex);
+    ASSERT_EQ(texels.size(), 128u);
+    EXPECT_TRUE(ColorNear(texels[4 * 16 + 3], 0xFF0AC85A, 4));
+    EXPECT_TRUE(ColorNear(texels[4 * 16 + 12], 0xFFC86432, 4));
+    gfx->Texture_Free(tex);
+}
+
 TEST_F(ImageTest, FailuresGiveZero) {
     EXPECT_EQ(gfx->Texture_Load("no/such/image.png"), 0u);
     EXPECT_EQ(gfx->Texture_Load(nullptr), 0u);
