@@ -27,8 +27,12 @@ struct Errors {
     std::longjmp(errors.jump, 1);
 }
 
-// Warnings about damaged data are passed over, as other decoders do.
-void Tell(j_common_ptr, int) {}
+// Warnings about damaged data are passed over, as other decoders do, but for
+// the data's end before the end marker: the file is cut short, and libjpeg
+// would fill the rows it lacks.
+void Tell(j_common_ptr jpeg, int level) {
+    if (level < 0 && jpeg->err->msg_code == JWRN_JPEG_EOF) Fail(jpeg);
+}
 
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 const J_COLOR_SPACE kArgb = JCS_EXT_BGRA;

@@ -10,8 +10,9 @@
 
 namespace gfxsdl {
 
-// False, with libjpeg's reason in `error`, for a file it refuses, or a
-// picture beyond the size limit.
+// False, with libjpeg's reason in `error`, for a file it refuses or one that
+// ends before its end marker ("Premature end of JPEG file"), or a picture
+// beyond the size limit.
 bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::string& error);
 
 }  // namespace gfxsdl

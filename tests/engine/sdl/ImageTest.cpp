@@ -163,6 +163,33 @@ TEST_F(ImageTest, ACmykJpegDrawsInItsColours) {
     gfx->Texture_Free(tex);
 }
 
+// Each file loads whole; its first half draws nothing (no texture rather
+// than rows made up) and the log names it.
+TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
+    // Noise, which no encoder can squeeze much.
+    ASSERT_TRUE(
+        Make(Pillow("import random; random.seed(5); im = Image.new('RGB', (40, 30)); "
+                    "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(1200)]); "
+                    "im.save('noise.ppm'); im.save('noise.png'); im.save('noise.bmp')")));
+    const std::pair<const char*, std::string> cases[] = {
+        {"baseline.jpg", "cjpeg -quality 90 noise.ppm >baseline.jpg"},
+        {"progressive.jpg", "cjpeg -progressive noise.ppm >progressive.jpg"},
+        {"noise.png", "true"},
+        {"noise.bmp", "true"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Make(c.second)) << c.first;
+        const std::string whole = TempFolder() + c.first, cut = TempFolder() + "cut-" + c.first;
+        HTEXTURE tex = gfx->Texture_Load(whole.c_str());
+        EXPECT_NE(tex, 0u) << c.first;
+        gfx->Texture_Free(tex);
+        const std::string bytes = ReadFile(whole);
+        WriteFile(cut, bytes.substr(0, bytes.size() / 2));
+        EXPECT_EQ(gfx->Texture_Load(cut.c_str()), 0u) << c.first;
+        EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + cut + ": "), std::string::npos) << c.first;
+    }
+}
+
 TEST_F(ImageTest, FailuresGiveZero) {
     EXPECT_EQ(gfx->Texture_Load("no/such/image.png"), 0u);
     EXPECT_EQ(gfx->Texture_Load(nullptr), 0u);
