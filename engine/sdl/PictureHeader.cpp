@@ -1,17 +1,13 @@
 #include "engine/sdl/PictureHeader.h"
 
 #include "engine/Limits.h"
+#include "engine/sdl/ByteOrder.h"
 
 #include <cstring>
 
 namespace gfxsdl {
 
 namespace {
-
-uint32_t Big16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
-uint32_t Little16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
-uint32_t Little32(const uint8_t* p) { return Little16(p + 2) << 16 | Little16(p); }
 
 PictureHeader Header(PictureType type, int64_t width, int64_t height) {
     PictureHeader header;
