@@ -4,6 +4,7 @@
 #include "engine/sdl/Jpeg.h"
 #include "engine/sdl/PictureHeader.h"
 #include "engine/sdl/Png.h"
+#include "engine/sdl/Tga.h"
 
 #include <SDL.h>
 
@@ -70,6 +71,23 @@ bool DecodeWithSdl(const void* data, size_t size, PictureType type, DecodedImage
     return true;
 }
 
+bool DecodeType(const uint8_t* data, size_t size, PictureType type, DecodedImage& image, std::string& error) {
+    switch (type) {
+        case PictureType::Png:
+            return DecodePng(data, size, image, error);
+        case PictureType::Jpeg:
+            return DecodeJpeg(data, size, image, error);
+        case PictureType::Tga:
+            if (!TgaHoldsAllTexels(data, size)) {
+                error = "the TGA file ends before its last texel";
+                return false;
+            }
+            return DecodeWithSdl(data, size, type, image, error);
+        default:
+            return DecodeWithSdl(data, size, type, image, error);
+    }
+}
+
 }  // namespace
 
 bool DecodeImage(const void* data, size_t size, DecodedImage& image, std::string& error) {
@@ -87,13 +105,7 @@ bool DecodeImage(const void* data, size_t size, DecodedImage& image, std::string
         error = SizeNotTaken(header.width, header.height);
         return false;
     }
-    bool ok = false;
-    if (header.type == PictureType::Png)
-        ok = DecodePng(bytes, size, image, error);
-    else if (header.type == PictureType::Jpeg)
-        ok = DecodeJpeg(bytes, size, image, error);
-    else
-        ok = DecodeWithSdl(data, size, header.type, image, error);
+    const bool ok = DecodeType(bytes, size, header.type, image, error);
     if (ok) error.clear();
     return ok;
 }

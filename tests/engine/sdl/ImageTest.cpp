@@ -170,12 +170,15 @@ TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
     ASSERT_TRUE(
         Make(Pillow("import random; random.seed(5); im = Image.new('RGB', (40, 30)); "
                     "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(1200)]); "
-                    "im.save('noise.ppm'); im.save('noise.png'); im.save('noise.bmp')")));
+                    "im.save('noise.ppm'); im.save('noise.png'); im.save('noise.bmp'); im.save('noise.tga'); "
+                    "im.save('noise-rle.tga', compression='tga_rle')")));
     const std::pair<const char*, std::string> cases[] = {
         {"baseline.jpg", "cjpeg -quality 90 noise.ppm >baseline.jpg"},
         {"progressive.jpg", "cjpeg -progressive noise.ppm >progressive.jpg"},
         {"noise.png", "true"},
         {"noise.bmp", "true"},
+        {"noise.tga", "true"},
+        {"noise-rle.tga", "true"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Make(c.second)) << c.first;
