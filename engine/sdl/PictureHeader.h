@@ -16,7 +16,7 @@ struct PictureHeader {
 };
 
 // PNG, JPEG and BMP by their signatures; anything else is taken as TGA,
-// which has none, when its header is one.
+// which has none, when its header is one (and not an ICO or CUR file's).
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size);
 
 // Within the engine's limits for a loaded picture (GFX_MAXPICTURETEXELS).

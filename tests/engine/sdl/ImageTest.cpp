@@ -193,6 +193,16 @@ TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
     }
 }
 
+// ICO files begin as a colour-mapped TGA might; they are none of the four.
+TEST_F(ImageTest, AnIconIsRefusedAsNoPictureOfTheFourTypes) {
+    ASSERT_TRUE(Make(Pillow("Image.new('RGB', (40, 30), (10, 200, 90)).save('icon.png')") +
+                     " && /usr/bin/convert icon.png icon.ico"));
+    const std::string path = TempFolder() + "icon.ico";
+    EXPECT_EQ(gfx->Texture_Load(path.c_str()), 0u);
+    EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + path + ": not a PNG, JPEG, BMP or TGA picture"),
+              std::string::npos);
+}
+
 TEST_F(ImageTest, FailuresGiveZero) {
     EXPECT_EQ(gfx->Texture_Load("no/such/image.png"), 0u);
     EXPECT_EQ(gfx->Texture_Load(nullptr), 0u);
