@@ -1,5 +1,6 @@
 #include "engine/sdl/Image.h"
 
+#include "engine/sdl/BitfieldBmp.h"
 #include "engine/sdl/ImageLibrary.h"
 #include "engine/sdl/Jpeg.h"
 #include "engine/sdl/PictureHeader.h"
@@ -77,6 +78,9 @@ bool DecodeType(const uint8_t* data, size_t size, PictureType type, DecodedImage
             return DecodePng(data, size, image, error);
         case PictureType::Jpeg:
             return DecodeJpeg(data, size, image, error);
+        case PictureType::Bmp:
+            return IsBitfieldBmp(data, size) ? DecodeBitfieldBmp(data, size, image, error)
+                                             : DecodeWithSdl(data, size, type, image, error);
         case PictureType::Tga:
             if (!TgaHoldsAllTexels(data, size)) {
                 error = "the TGA file ends before its last texel";

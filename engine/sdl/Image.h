@@ -1,6 +1,6 @@
 // Picture decoding into ARGB texels, rows top-down: PNG through libpng (Png),
-// JPEG through libjpeg (Jpeg), BMP and TGA through SDL2_image (opened with the
-// first of them, ImageLibrary).
+// JPEG through libjpeg (Jpeg), BMPs of bit fields by BitfieldBmp, other BMPs
+// and TGA through SDL2_image (opened with the first of them, ImageLibrary).
 #pragma once
 
 #include <cstddef>

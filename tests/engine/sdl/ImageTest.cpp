@@ -29,7 +29,7 @@ bool Make(const std::string& command) { return std::system(("cd '" + TempFolder(
 // A Pillow script for the system's Python, which has Pillow.
 std::string Pillow(const std::string& code) { return "/usr/bin/python3 -c \"from PIL import Image; " + code + "\""; }
 
-// A file the test makes, and the texels it must draw as (rows top-down).
+// A file the test makes, and the one row of texels it must draw as.
 struct PictureCase {
     const char* file;
     std::string make;
@@ -51,6 +51,16 @@ protected:
                 EXPECT_TRUE(ColorNear(texels[static_cast<size_t>(i)], expected, tolerance)) << i;
             }
         }
+        gfx->Texture_Free(tex);
+    }
+
+    void ExpectDrawnAs(const PictureCase& c) {
+        ASSERT_TRUE(Make(c.make)) << c.file;
+        HTEXTURE tex = gfx->Texture_Load((TempFolder() + c.file).c_str());
+        ASSERT_NE(tex, 0u) << c.file;
+        EXPECT_EQ(gfx->Texture_GetWidth(tex), static_cast<int>(c.texels.size())) << c.file;
+        EXPECT_EQ(gfx->Texture_GetHeight(tex), 1) << c.file;
+        EXPECT_EQ(ReadTexture(tex), c.texels) << c.file;
         gfx->Texture_Free(tex);
     }
 };
@@ -105,15 +115,7 @@ TEST_F(ImageTest, PngsOfEveryLayoutDrawAsTheirSamplesAndTransparencySay) {
              " && /usr/bin/convert rgba8.png -interlace PNG PNG64:rgba16-interlaced.png",
          {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456}},
     };
-    for (const PictureCase& c : cases) {
-        ASSERT_TRUE(Make(c.make)) << c.file;
-        HTEXTURE tex = gfx->Texture_Load((TempFolder() + c.file).c_str());
-        ASSERT_NE(tex, 0u) << c.file;
-        EXPECT_EQ(gfx->Texture_GetWidth(tex), 4) << c.file;
-        EXPECT_EQ(gfx->Texture_GetHeight(tex), 1) << c.file;
-        EXPECT_EQ(ReadTexture(tex), c.texels) << c.file;
-        gfx->Texture_Free(tex);
-    }
+    for (const PictureCase& c : cases) ExpectDrawnAs(c);
 }
 
 TEST_F(ImageTest, BmpAndTga) {
@@ -179,6 +181,7 @@ TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
         {"noise.bmp", "true"},
         {"noise.tga", "true"},
         {"noise-rle.tga", "true"},
+        {"bitfields.bmp", "ffmpeg -loglevel error -y -i noise.png -pix_fmt rgb444le bitfields.bmp"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Make(c.second)) << c.first;
@@ -191,6 +194,38 @@ TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
         EXPECT_EQ(gfx->Texture_Load(cut.c_str()), 0u) << c.first;
         EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + cut + ": "), std::string::npos) << c.first;
     }
+}
+
+// 16- and 32-bit BMPs whose pixels are bit fields: ffmpeg's 4:4:4, which
+// SDL2_image does not take, its 5:6:5 and 5:5:5, and ImageMagick's with alpha.
+TEST_F(ImageTest, BmpsOfBitFieldsDrawInTheirColours) {
+    // ffmpeg converts through YUV, which blurs single texels: blocks of 8 x 8
+    // of colours 4 bits hold, compared at their middles.
+    const uint32_t blocks[4] = {0xFFFF0000, 0xFF00FF00, 0xFF1188EE, 0xFF445566};
+    ASSERT_TRUE(
+        Make(Pillow("im = Image.new('RGB', (32, 8)); "
+                    "[im.paste(c, (8 * i, 0, 8 * i + 8, 8)) for i, c in enumerate([(255, 0, 0), (0, 255, 0), "
+                    "(17, 136, 238), (68, 85, 102)])]; im.save('blocks.png')")));
+    const std::pair<const char*, int> converted[] = {{"rgb444le", 17}, {"rgb565le", 8}, {"rgb555le", 8}};
+    for (const auto& c : converted) {
+        const std::string file = std::string("blocks-") + c.first + ".bmp";
+        ASSERT_TRUE(Make("ffmpeg -loglevel error -y -i blocks.png -pix_fmt " + std::string(c.first) + " " + file));
+        HTEXTURE tex = gfx->Texture_Load((TempFolder() + file).c_str());
+        ASSERT_NE(tex, 0u) << file;
+        const std::vector<uint32_t> texels = ReadTexture(tex);
+        ASSERT_EQ(texels.size(), 256u) << file;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(ColorNear(texels[4 * 32 + 8 * i + 4], blocks[i], c.second)) << file;
+        gfx->Texture_Free(tex);
+    }
+    const std::string rgba = Pillow(
+        "im = Image.new('RGBA', (4, 1)); im.putdata([(255, 0, 0, 255), (0, 255, 0, 136), (0, 0, 255, 0), "
+        "(17, 136, 238, 255)]); im.save('rgba.png')");
+    const std::vector<uint32_t> exact = {0xFFFF0000, 0x8800FF00, 0x000000FF, 0xFF1188EE};
+    const PictureCase cases[] = {
+        {"argb4444.bmp", rgba + " && /usr/bin/convert rgba.png -define bmp:subtype=ARGB4444 argb4444.bmp", exact},
+        {"argb8888.bmp", rgba + " && /usr/bin/convert rgba.png argb8888.bmp", exact},
+    };
+    for (const PictureCase& c : cases) ExpectDrawnAs(c);
 }
 
 // ICO files begin as a colour-mapped TGA might; they are none of the four.
