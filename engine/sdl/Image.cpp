@@ -15,6 +15,8 @@ namespace gfxsdl {
 
 namespace {
 
+const char* const kNotAPicture = "not a PNG, JPEG, BMP or TGA picture";
+
 // Only the decoder of the type found runs: SDL2_image would otherwise try
 // every format it knows, SVG and TIFF among them.
 SDL_Surface* Decode(const ImageLibrary& image, const void* data, size_t size, PictureType type) {
@@ -87,9 +89,11 @@ bool DecodeType(const uint8_t* data, size_t size, PictureType type, DecodedImage
                 return false;
             }
             return DecodeWithSdl(data, size, type, image, error);
-        default:
-            return DecodeWithSdl(data, size, type, image, error);
+        case PictureType::Unknown:
+            break;
     }
+    error = kNotAPicture;
+    return false;
 }
 
 }  // namespace
@@ -102,7 +106,7 @@ bool DecodeImage(const void* data, size_t size, DecodedImage& image, std::string
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const PictureHeader header = ReadPictureHeader(bytes, size);
     if (header.type == PictureType::Unknown) {
-        error = "not a PNG, JPEG, BMP or TGA picture";
+        error = kNotAPicture;
         return false;
     }
     if (!PictureSizeAllowed(header)) {

@@ -25,19 +25,16 @@ void ReadSource(png_structp png, png_bytep out, size_t length) {
     source.read += length;
 }
 
-// Every layout becomes 8-bit RGBA, whose bytes are the ARGB word's in memory.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texels are written as B, G, R, A bytes");
+
+// Every layout becomes 8-bit BGRA, whose bytes are the ARGB word's in memory.
 void AskForArgb(png_structp png) {
     png_set_expand(png);  // palettes, grey of 1-4 bits and tRNS become 8-bit samples and alpha
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     png_set_bgr(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-#else
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_BEFORE);
-    png_set_swap_alpha(png);
-#endif
 }
 
 enum class Read { Done, Failed, TooLarge };
