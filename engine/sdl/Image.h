@@ -1,5 +1,6 @@
-// Image decoding through SDL2_image (PNG, JPEG, BMP and TGA; the library is
-// opened with the first picture, ImageLibrary) into ARGB texels, rows top-down.
+// Picture decoding into ARGB texels, rows top-down: PNG through libpng (Png),
+// JPEG through libjpeg (Jpeg), BMPs of bit fields by BitfieldBmp, other BMPs
+// and TGA through SDL2_image (opened with the first of them, ImageLibrary).
 #pragma once
 
 #include <cstddef>

@@ -1,17 +1,13 @@
 #include "engine/sdl/PictureHeader.h"
 
 #include "engine/Limits.h"
+#include "engine/sdl/ByteOrder.h"
 
 #include <cstring>
 
 namespace gfxsdl {
 
 namespace {
-
-uint32_t Big16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
-uint32_t Little16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
-uint32_t Little32(const uint8_t* p) { return Little16(p + 2) << 16 | Little16(p); }
 
 PictureHeader Header(PictureType type, int64_t width, int64_t height) {
     PictureHeader header;
@@ -71,10 +67,23 @@ bool ReadBmp(const uint8_t* d, size_t size, PictureHeader& header) {
     return true;
 }
 
+// ICO and CUR files begin as a TGA may: 0, 0, then 1 (icon) or 2 (cursor)
+// as a 16-bit type, the count of their images and a 16-byte entry for each,
+// whose image lies after all the entries.
+bool IsIconOrCursor(const uint8_t* d, size_t size) {
+    if (size < 22 || d[0] != 0 || d[1] != 0 || (d[2] != 1 && d[2] != 2) || d[3] != 0) return false;
+    const uint32_t count = Little16(d + 4);
+    return count > 0 && d[9] == 0 && Little32(d + 18) >= 6 + 16 * count;
+}
+
 bool ReadTga(const uint8_t* d, size_t size, PictureHeader& header) {
-    // Colour-mapped, true-colour and grey pictures, plain or run-length coded.
-    if (size < 18 || d[1] > 1 || !(d[2] == 1 || d[2] == 2 || d[2] == 3 || d[2] == 9 || d[2] == 10 || d[2] == 11))
-        return false;
+    // Colour-mapped pictures (1, 9) with their map, true-colour (2, 10) and
+    // grey ones (3, 11), plain or run-length coded, of a depth TGA has.
+    if (size < 18 || d[1] > 1 || IsIconOrCursor(d, size)) return false;
+    const bool mapped = d[2] == 1 || d[2] == 9;
+    const bool other = d[2] == 2 || d[2] == 3 || d[2] == 10 || d[2] == 11;
+    const bool depth = d[16] == 8 || d[16] == 15 || d[16] == 16 || d[16] == 24 || d[16] == 32;
+    if (!((mapped && d[1] == 1) || other) || !depth) return false;
     header = Header(PictureType::Tga, Little16(d + 12), Little16(d + 14));
     return true;
 }
@@ -90,5 +99,9 @@ PictureHeader ReadPictureHeader(const uint8_t* data, size_t size) {
 }
 
 bool PictureSizeAllowed(const PictureHeader& header) { return gfxlimits::PictureAllowed(header.width, header.height); }
+
+std::string SizeNotTaken(int64_t width, int64_t height) {
+    return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " texels is not taken";
+}
 
 }  // namespace gfxsdl

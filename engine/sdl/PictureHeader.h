@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace gfxsdl {
 
@@ -15,10 +16,13 @@ struct PictureHeader {
 };
 
 // PNG, JPEG and BMP by their signatures; anything else is taken as TGA,
-// which has none, when its header is one.
+// which has none, when its header is one (and not an ICO or CUR file's).
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size);
 
 // Within the engine's limits for a loaded picture (GFX_MAXPICTURETEXELS).
 bool PictureSizeAllowed(const PictureHeader& header);
+
+// The reason given for a picture whose size is beyond those limits.
+std::string SizeNotTaken(int64_t width, int64_t height);
 
 }  // namespace gfxsdl

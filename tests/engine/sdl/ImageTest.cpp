@@ -22,6 +22,20 @@ SDL_Surface* Picture() {
 // The picture as a 32-bit uncompressed TGA, rows top-down.
 std::string Tga() { return enginetest::Tga(3, 2, std::vector<uint32_t>(kTexels, kTexels + 6)); }
 
+// Runs a shell command in the tests' folder: pictures are made by the real
+// encoders, as a game maker makes them.
+bool Make(const std::string& command) { return std::system(("cd '" + TempFolder() + "' && " + command).c_str()) == 0; }
+
+// A Pillow script for the system's Python, which has Pillow.
+std::string Pillow(const std::string& code) { return "/usr/bin/python3 -c \"from PIL import Image; " + code + "\""; }
+
+// A file the test makes, and the one row of texels it must draw as.
+struct PictureCase {
+    const char* file;
+    std::string make;
+    std::vector<uint32_t> texels;
+};
+
 class ImageTest : public EngineTest {
 protected:
     void ExpectPicture(HTEXTURE tex, bool alpha, int tolerance) {
@@ -39,6 +53,16 @@ protected:
         }
         gfx->Texture_Free(tex);
     }
+
+    void ExpectDrawnAs(const PictureCase& c) {
+        ASSERT_TRUE(Make(c.make)) << c.file;
+        HTEXTURE tex = gfx->Texture_Load((TempFolder() + c.file).c_str());
+        ASSERT_NE(tex, 0u) << c.file;
+        EXPECT_EQ(gfx->Texture_GetWidth(tex), static_cast<int>(c.texels.size())) << c.file;
+        EXPECT_EQ(gfx->Texture_GetHeight(tex), 1) << c.file;
+        EXPECT_EQ(ReadTexture(tex), c.texels) << c.file;
+        gfx->Texture_Free(tex);
+    }
 };
 
 TEST_F(ImageTest, PngFromDiskAndFromMemory) {
@@ -49,6 +73,49 @@ TEST_F(ImageTest, PngFromDiskAndFromMemory) {
     ExpectPicture(gfx->Texture_Load(path.c_str()), true, 0);
     std::string bytes = ReadFile(path);
     ExpectPicture(gfx->Texture_Load(bytes.data(), static_cast<uint32_t>(bytes.size())), true, 0);
+}
+
+// Samples as the file holds them (16-bit ones by their high byte, no gamma
+// applied), with the transparency its tRNS gives: a grey value or colour
+// compared at the file's own depth, or an alpha per palette entry.
+TEST_F(ImageTest, PngsOfEveryLayoutDrawAsTheirSamplesAndTransparencySay) {
+    const PictureCase cases[] = {
+        {"grey8-trns.png",
+         Pillow("im = Image.new('L', (4, 1)); im.putdata([0, 7, 200, 255]); im.save('grey8-trns.png', transparency=7)"),
+         {0xFF000000, 0x00070707, 0xFFC8C8C8, 0xFFFFFFFF}},
+        {"grey1-trns.png",
+         Pillow("im = Image.new('1', (4, 1)); im.putdata([0, 255, 0, 255]); im.save('grey1-trns.png', transparency=1)"),
+         {0xFF000000, 0x00FFFFFF, 0xFF000000, 0x00FFFFFF}},
+        {"grey2-trns.png",
+         "echo P2 4 1 3 0 1 2 3 | pnmtopng -transparent '#555555' >grey2-trns.png",
+         {0xFF000000, 0x00555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+        {"grey4-trns-interlaced.png",
+         "echo P2 4 1 15 0 4 8 15 | pnmtopng -interlace -transparent '#444444' >grey4-trns-interlaced.png",
+         {0xFF000000, 0x00444444, 0xFF888888, 0xFFFFFFFF}},
+        // 0x1235 is not the transparent 0x1234, though both draw as 0x12.
+        {"grey16-trns.png",
+         "echo P2 4 1 65535 0 4660 4661 65535 | pnmtopng -transparent =rgb:1234/1234/1234 >grey16-trns.png",
+         {0xFF000000, 0x00121212, 0xFF121212, 0xFFFFFFFF}},
+        {"grey-alpha.png",
+         Pillow("im = Image.new('LA', (4, 1)); im.putdata([(0, 255), (100, 0), (200, 128), (255, 255)]); "
+                "im.save('grey-alpha.png')"),
+         {0xFF000000, 0x00646464, 0x80C8C8C8, 0xFFFFFFFF}},
+        {"palette-alpha.png",
+         Pillow("im = Image.new('P', (4, 1)); im.putpalette([255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9]); "
+                "im.putdata([0, 1, 2, 3]); im.save('palette-alpha.png', bits=2, transparency=bytes([0, 128]))"),
+         {0x00FF0000, 0x8000FF00, 0xFF0000FF, 0xFF090909}},
+        {"rgb-trns.png",
+         Pillow("im = Image.new('RGB', (4, 1)); im.putdata([(1, 2, 3), (200, 100, 50), (1, 2, 4), (0, 0, 0)]); "
+                "im.save('rgb-trns.png', transparency=(1, 2, 3))"),
+         {0x00010203, 0xFFC86432, 0xFF010204, 0xFF000000}},
+        // ImageMagick writes its gamma (gAMA) too.
+        {"rgba16-interlaced.png",
+         Pillow("im = Image.new('RGBA', (4, 1)); im.putdata([(255, 0, 0, 255), (0, 255, 0, 128), (0, 0, 255, 0), "
+                "(18, 52, 86, 255)]); im.save('rgba8.png')") +
+             " && /usr/bin/convert rgba8.png -interlace PNG PNG64:rgba16-interlaced.png",
+         {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456}},
+    };
+    for (const PictureCase& c : cases) ExpectDrawnAs(c);
 }
 
 TEST_F(ImageTest, BmpAndTga) {
@@ -81,6 +148,94 @@ TEST_F(ImageTest, JpegFromAPack) {
     ASSERT_NE(tex, 0u);
     for (uint32_t texel : ReadTexture(tex)) EXPECT_TRUE(ColorNear(texel, 0xFF3080C0, 6));
     gfx->Texture_Free(tex);
+}
+
+// ImageMagick writes CMYK JPEGs as print work has them: inverted, with an
+// Adobe marker, here as YCCK.
+TEST_F(ImageTest, ACmykJpegDrawsInItsColours) {
+    ASSERT_TRUE(Make(Pillow("im = Image.new('RGB', (16, 8), (10, 200, 90)); im.paste((200, 100, 50), (8, 0, 16, 8)); "
+                            "im.save('cmyk-source.png')") +
+                     " && /usr/bin/convert cmyk-source.png -colorspace CMYK -quality 95 cmyk.jpg"));
+    HTEXTURE tex = gfx->Texture_Load((TempFolder() + "cmyk.jpg").c_str());
+    ASSERT_NE(tex, 0u);
+    std::vector<uint32_t> texels = ReadTexture(tex);
+    ASSERT_EQ(texels.size(), 128u);
+    EXPECT_TRUE(ColorNear(texels[4 * 16 + 3], 0xFF0AC85A, 4));
+    EXPECT_TRUE(ColorNear(texels[4 * 16 + 12], 0xFFC86432, 4));
+    gfx->Texture_Free(tex);
+}
+
+// Each file loads whole; its first half draws nothing (no texture rather
+// than rows made up) and the log names it.
+TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
+    // Noise, which no encoder can squeeze much.
+    ASSERT_TRUE(
+        Make(Pillow("import random; random.seed(5); im = Image.new('RGB', (40, 30)); "
+                    "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(1200)]); "
+                    "im.save('noise.ppm'); im.save('noise.png'); im.save('noise.bmp'); im.save('noise.tga'); "
+                    "im.save('noise-rle.tga', compression='tga_rle')")));
+    const std::pair<const char*, std::string> cases[] = {
+        {"baseline.jpg", "cjpeg -quality 90 noise.ppm >baseline.jpg"},
+        {"progressive.jpg", "cjpeg -progressive noise.ppm >progressive.jpg"},
+        {"noise.png", "true"},
+        {"noise.bmp", "true"},
+        {"noise.tga", "true"},
+        {"noise-rle.tga", "true"},
+        {"bitfields.bmp", "ffmpeg -loglevel error -y -i noise.png -pix_fmt rgb444le bitfields.bmp"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Make(c.second)) << c.first;
+        const std::string whole = TempFolder() + c.first, cut = TempFolder() + "cut-" + c.first;
+        HTEXTURE tex = gfx->Texture_Load(whole.c_str());
+        EXPECT_NE(tex, 0u) << c.first;
+        gfx->Texture_Free(tex);
+        const std::string bytes = ReadFile(whole);
+        WriteFile(cut, bytes.substr(0, bytes.size() / 2));
+        EXPECT_EQ(gfx->Texture_Load(cut.c_str()), 0u) << c.first;
+        EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + cut + ": "), std::string::npos) << c.first;
+    }
+}
+
+// 16- and 32-bit BMPs whose pixels are bit fields: ffmpeg's 4:4:4, which
+// SDL2_image does not take, its 5:6:5 and 5:5:5, and ImageMagick's with alpha.
+TEST_F(ImageTest, BmpsOfBitFieldsDrawInTheirColours) {
+    // ffmpeg converts through YUV, which blurs single texels: blocks of 8 x 8
+    // of colours 4 bits hold, compared at their middles.
+    const uint32_t blocks[4] = {0xFFFF0000, 0xFF00FF00, 0xFF1188EE, 0xFF445566};
+    ASSERT_TRUE(
+        Make(Pillow("im = Image.new('RGB', (32, 8)); "
+                    "[im.paste(c, (8 * i, 0, 8 * i + 8, 8)) for i, c in enumerate([(255, 0, 0), (0, 255, 0), "
+                    "(17, 136, 238), (68, 85, 102)])]; im.save('blocks.png')")));
+    const std::pair<const char*, int> converted[] = {{"rgb444le", 17}, {"rgb565le", 8}, {"rgb555le", 8}};
+    for (const auto& c : converted) {
+        const std::string file = std::string("blocks-") + c.first + ".bmp";
+        ASSERT_TRUE(Make("ffmpeg -loglevel error -y -i blocks.png -pix_fmt " + std::string(c.first) + " " + file));
+        HTEXTURE tex = gfx->Texture_Load((TempFolder() + file).c_str());
+        ASSERT_NE(tex, 0u) << file;
+        const std::vector<uint32_t> texels = ReadTexture(tex);
+        ASSERT_EQ(texels.size(), 256u) << file;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(ColorNear(texels[4 * 32 + 8 * i + 4], blocks[i], c.second)) << file;
+        gfx->Texture_Free(tex);
+    }
+    const std::string rgba = Pillow(
+        "im = Image.new('RGBA', (4, 1)); im.putdata([(255, 0, 0, 255), (0, 255, 0, 136), (0, 0, 255, 0), "
+        "(17, 136, 238, 255)]); im.save('rgba.png')");
+    const std::vector<uint32_t> exact = {0xFFFF0000, 0x8800FF00, 0x000000FF, 0xFF1188EE};
+    const PictureCase cases[] = {
+        {"argb4444.bmp", rgba + " && /usr/bin/convert rgba.png -define bmp:subtype=ARGB4444 argb4444.bmp", exact},
+        {"argb8888.bmp", rgba + " && /usr/bin/convert rgba.png argb8888.bmp", exact},
+    };
+    for (const PictureCase& c : cases) ExpectDrawnAs(c);
+}
+
+// ICO files begin as a colour-mapped TGA might; they are none of the four.
+TEST_F(ImageTest, AnIconIsRefusedAsNoPictureOfTheFourTypes) {
+    ASSERT_TRUE(Make(Pillow("Image.new('RGB', (40, 30), (10, 200, 90)).save('icon.png')") +
+                     " && /usr/bin/convert icon.png icon.ico"));
+    const std::string path = TempFolder() + "icon.ico";
+    EXPECT_EQ(gfx->Texture_Load(path.c_str()), 0u);
+    EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + path + ": not a PNG, JPEG, BMP or TGA picture"),
+              std::string::npos);
 }
 
 TEST_F(ImageTest, FailuresGiveZero) {

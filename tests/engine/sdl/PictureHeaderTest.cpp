@@ -74,6 +74,16 @@ TEST(PictureHeaderTest, TypeAndSizeFromTheFirstBytes) {
         {"tga true-colour", Tga(2, 59136, 65024), PictureType::Tga, 59136, 65024},
         {"tga run-length grey", Tga(11, 4, 5), PictureType::Tga, 4, 5},
         {"tga of no known type", Tga(7, 4, 5), PictureType::Unknown, 0, 0},
+        {"tga colour-mapped with its map", Bytes({0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 4, 0, 5, 0, 8, 0}),
+         PictureType::Tga, 4, 5},
+        {"tga colour-mapped without a map", Tga(1, 4, 5), PictureType::Unknown, 0, 0},
+        {"tga of no known depth", Tga(2, 4, 5).replace(16, 1, 1, char(12)), PictureType::Unknown, 0, 0},
+        // One 32 x 32 image of 0x1800 bytes at 22, after the directory.
+        {"ico", Bytes({0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0, 0, 0x18, 0, 0, 22, 0, 0, 0}), PictureType::Unknown,
+         0, 0},
+        // Its image's size, 0x180000 bytes, puts a TGA's depth of 24 in byte 16.
+        {"cur", Bytes({0, 0, 2, 0, 1, 0, 32, 32, 0, 0, 4, 0, 4, 0, 0, 0, 0x18, 0, 22, 0, 0, 0}), PictureType::Unknown,
+         0, 0},
         {"gif", "GIF89a" + std::string(20, '\0'), PictureType::Unknown, 0, 0},
         {"svg", "<svg width='99999' height='99999'/>", PictureType::Unknown, 0, 0},
         {"empty", "", PictureType::Unknown, 0, 0},
