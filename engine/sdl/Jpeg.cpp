@@ -19,6 +19,10 @@ struct Errors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // Known once the header is read.
+    bool singleScan = false;
+    bool dataEnded = false;
+    bool scanRanOut = false;
 };
 
 [[noreturn]] void Fail(j_common_ptr jpeg) {
@@ -29,9 +33,18 @@ struct Errors {
 
 // Warnings about damaged data are passed over, as other decoders do, but for
 // the data's end before the end marker: the file is cut short, and libjpeg
-// would fill the rows it lacks.
+// would fill the rows or scans it lacks. Only a picture of one scan that
+// lacks nothing but its end marker has every row, and draws as it does
+// elsewhere.
 void Tell(j_common_ptr jpeg, int level) {
-    if (level < 0 && jpeg->err->msg_code == JWRN_JPEG_EOF) Fail(jpeg);
+    if (level >= 0) return;
+    Errors& errors = *reinterpret_cast<Errors*>(jpeg->err);
+    if (jpeg->err->msg_code == JWRN_JPEG_EOF) errors.dataEnded = true;
+    if (jpeg->err->msg_code == JWRN_HIT_MARKER) errors.scanRanOut = true;
+    if (errors.dataEnded && (!errors.singleScan || errors.scanRanOut)) {
+        jpeg->err->msg_code = JWRN_JPEG_EOF;
+        Fail(jpeg);
+    }
 }
 
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -65,6 +78,7 @@ Read ReadPicture(jpeg_decompress_struct& jpeg, Errors& errors, const uint8_t* da
     jpeg_create_decompress(&jpeg);
     jpeg_mem_src(&jpeg, data, static_cast<unsigned long>(size));
     jpeg_read_header(&jpeg, TRUE);
+    errors.singleScan = !jpeg_has_multiple_scans(&jpeg);
     image.width = static_cast<int>(jpeg.image_width);
     image.height = static_cast<int>(jpeg.image_height);
     if (!gfxlimits::PictureAllowed(jpeg.image_width, jpeg.image_height)) return Read::TooLarge;

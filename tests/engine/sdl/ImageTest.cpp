@@ -196,6 +196,27 @@ TEST_F(ImageTest, APictureCutShortDrawsNothingAndIsNamedInTheLog) {
     }
 }
 
+// Some writers leave the end marker off: a picture of one scan has every row
+// then, and draws as the whole file does. A progressive one may lack scans,
+// which cannot be told from there, so it is refused as cut short.
+TEST_F(ImageTest, ABaselineJpegWithoutItsEndMarkerDrawsWhole) {
+    ASSERT_TRUE(Make(Pillow("import random; random.seed(7); im = Image.new('RGB', (40, 30)); "
+                            "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(1200)]); "
+                            "im.save('eoi.ppm')")));
+    for (const char* options : {"-quality 90", "-quality 75 -optimize -restart 1"}) {
+        ASSERT_TRUE(Make(std::string("cjpeg ") + options + " eoi.ppm >eoi.jpg"));
+        const std::string whole = TempFolder() + "eoi.jpg", open = TempFolder() + "open.jpg";
+        const std::string bytes = ReadFile(whole);
+        ASSERT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9") << options;
+        WriteFile(open, bytes.substr(0, bytes.size() - 2));
+        HTEXTURE expected = gfx->Texture_Load(whole.c_str()), tex = gfx->Texture_Load(open.c_str());
+        ASSERT_NE(tex, 0u) << options;
+        EXPECT_EQ(ReadTexture(tex), ReadTexture(expected)) << options;
+        gfx->Texture_Free(tex);
+        gfx->Texture_Free(expected);
+    }
+}
+
 // 16- and 32-bit BMPs whose pixels are bit fields: ffmpeg's 4:4:4, which
 // SDL2_image does not take, its 5:6:5 and 5:5:5, and ImageMagick's with alpha.
 TEST_F(ImageTest, BmpsOfBitFieldsDrawInTheirColours) {
