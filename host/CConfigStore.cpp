@@ -2,6 +2,7 @@
 
 #include "os/AtomicFile.h"
 #include "os/CodePage.h"
+#include "xml/XmlEncoding.h"
 #include "xml/XmlFile.h"
 
 #include <cassert>
@@ -38,14 +39,37 @@ void ForEachChildElement(TiXmlElement* parent, Visit visit) {
         visit(child);
 }
 
+using HeldText = CConfigStore::HeldText;
 template <class Value>
-using Sections = std::map<std::string, std::map<std::string, Value>>;
+using Section = CConfigStore::ByName<Value>;
+template <class Value>
+using Group = CConfigStore::ByName<Section<Value>>;
+
+// A name or a string of the file as the store holds it, with the file's own
+// text beside it when the user's character set does not give that back. The
+// parser makes bytes that are not UTF-8 of a reference to no character
+// ("&#xD800;"): they stay '?', as the file would not load again with them.
+HeldText Held(const char* utf8) {
+    const std::string original = utf8;
+    HeldText held{Utf8ToAnsi(utf8), ""};
+    if (AnsiToUtf8(held.text.c_str()) != original && FirstInvalidUtf8(original) == std::string::npos)
+        held.original = original;
+    return held;
+}
+
+// A caller's name or string: held as it is given.
+HeldText Given(const char* text) { return HeldText{text, ""}; }
+
+// The player's own text while the store holds what it gave, else the held text.
+std::string FileText(const HeldText& held) {
+    return held.original.empty() ? AnsiToUtf8(held.text.c_str()) : held.original;
+}
 
 // A value's "data" as the store holds it: a string without "data" is dropped,
 // a number without it reads as 0.
-bool ReadData(const char* data, std::string& value) {
+bool ReadData(const char* data, HeldText& value) {
     if (data == nullptr) return false;
-    value = Utf8ToAnsi(data);
+    value = Held(data);
     return true;
 }
 
@@ -57,16 +81,16 @@ bool ReadData(const char* data, double& value) {
 // One reader per level of a group, for strings and numbers alike. The first
 // value of a name in a section wins; later ones are dropped.
 template <class Value>
-void ReadValue(TiXmlElement* node, std::map<std::string, Value>* addTo) {
+void ReadValue(TiXmlElement* node, Section<Value>* addTo) {
     assert(node != nullptr);
     assert(addTo != nullptr);
     const char* name = node->Attribute("name");
     Value data{};
-    if (name != nullptr && ReadData(node->Attribute("data"), data)) addTo->emplace(Utf8ToAnsi(name), std::move(data));
+    if (name != nullptr && ReadData(node->Attribute("data"), data)) addTo->emplace(Held(name), std::move(data));
 }
 
 template <class Value>
-void ReadValues(TiXmlElement* node, std::map<std::string, Value>* addTo) {
+void ReadValues(TiXmlElement* node, Section<Value>* addTo) {
     assert(node != nullptr);
     assert(addTo != nullptr);
     ForEachChildElement(node, [addTo](TiXmlElement* value) { ReadValue(value, addTo); });
@@ -74,27 +98,27 @@ void ReadValues(TiXmlElement* node, std::map<std::string, Value>* addTo) {
 
 // Sections of the same name add up.
 template <class Value>
-void ReadSection(TiXmlElement* node, Sections<Value>& sections) {
+void ReadSection(TiXmlElement* node, Group<Value>& sections) {
     assert(node != nullptr);
     const char* name = node->Attribute("name");
-    if (name != nullptr) ReadValues(node, &sections[Utf8ToAnsi(name)]);
+    if (name != nullptr) ReadValues(node, &sections[Held(name)]);
 }
 
 template <class Value>
-void ReadSections(TiXmlElement* group, Sections<Value>& sections) {
+void ReadSections(TiXmlElement* group, Group<Value>& sections) {
     assert(group != nullptr);
     ForEachChildElement(group, [&sections](TiXmlElement* node) { ReadSection(node, sections); });
 }
 
-template <class Section, class DataText>
-TiXmlElement* GroupElement(const char* group, const std::map<std::string, Section>& sections, DataText dataText) {
+template <class Value, class DataText>
+TiXmlElement* GroupElement(const char* group, const Group<Value>& sections, DataText dataText) {
     TiXmlElement* groupElement = new TiXmlElement(group);
     for (const auto& [sectionName, values] : sections) {
         TiXmlElement* section = new TiXmlElement("section");
-        section->SetAttribute("name", AnsiToUtf8(sectionName.c_str()));
+        section->SetAttribute("name", FileText(sectionName));
         for (const auto& [name, data] : values) {
             TiXmlElement* value = new TiXmlElement("value");
-            value->SetAttribute("name", AnsiToUtf8(name.c_str()));
+            value->SetAttribute("name", FileText(name));
             value->SetAttribute("data", dataText(data));
             section->LinkEndChild(value);
         }
@@ -103,19 +127,20 @@ TiXmlElement* GroupElement(const char* group, const std::map<std::string, Sectio
     return groupElement;
 }
 
-template <class Section>
-const typename Section::mapped_type* FindValue(const std::map<std::string, Section>& sections, const char* section,
-                                               const char* key) {
+template <class Value>
+const Value* FindValue(const Group<Value>& sections, const char* section, const char* key) {
     if (section == nullptr || key == nullptr) return nullptr;
-    auto found = sections.find(section);
+    auto found = sections.find(Given(section));
     if (found == sections.end()) return nullptr;
-    auto value = found->second.find(key);
+    auto value = found->second.find(Given(key));
     return value == found->second.end() ? nullptr : &value->second;
 }
 
-template <class Section, class Value>
-void StoreValue(std::map<std::string, Section>& sections, const char* section, const char* key, const Value& value) {
-    if (section != nullptr && key != nullptr) sections[section][key] = value;
+// The key's value, made when missing; null for a null name.
+template <class Value>
+Value* Slot(Group<Value>& sections, const char* section, const char* key) {
+    if (section == nullptr || key == nullptr) return nullptr;
+    return &sections[Given(section)][Given(key)];
 }
 
 }  // namespace
@@ -170,8 +195,8 @@ bool CConfigStore::Save(const char* path) const {
 }
 
 std::string CConfigStore::GetString(const char* section, const char* key) const {
-    const std::string* value = FindValue(m_StringValues, section, key);
-    return value != nullptr ? *value : std::string();
+    const HeldText* value = FindValue(m_StringValues, section, key);
+    return value != nullptr ? value->text : std::string();
 }
 
 double CConfigStore::GetNumber(const char* section, const char* key) const {
@@ -180,17 +205,19 @@ double CConfigStore::GetNumber(const char* section, const char* key) const {
 }
 
 void CConfigStore::SetString(const char* section, const char* key, const char* value) {
-    if (value != nullptr) StoreValue(m_StringValues, section, key, std::string(value));
+    HeldText* held = value != nullptr ? Slot(m_StringValues, section, key) : nullptr;
+    // A script that writes back what it read keeps the player's text.
+    if (held != nullptr && held->text != value) *held = Given(value);
 }
 
 void CConfigStore::SetNumber(const char* section, const char* key, double value) {
-    StoreValue(m_DoubleValues, section, key, value);
+    if (double* held = Slot(m_DoubleValues, section, key)) *held = value;
 }
 
 void CConfigStore::DeleteSection(const char* section) {
     if (section == nullptr) return;
-    m_StringValues.erase(section);
-    m_DoubleValues.erase(section);
+    m_StringValues.erase(Given(section));
+    m_DoubleValues.erase(Given(section));
 }
 
 TiXmlElement* CConfigStore::BuildRoot() const {
@@ -202,8 +229,7 @@ TiXmlElement* CConfigStore::BuildRoot() const {
 
 void CConfigStore::WriteStringValues(TiXmlElement* rootNode) const {
     assert(rootNode != NULL);
-    rootNode->LinkEndChild(GroupElement("string_values", m_StringValues,
-                                        [](const std::string& data) { return AnsiToUtf8(data.c_str()); }));
+    rootNode->LinkEndChild(GroupElement("string_values", m_StringValues, FileText));
 }
 
 void CConfigStore::WriteNumberValues(TiXmlElement* rootNode) const {

@@ -1,7 +1,9 @@
 // The game's settings: named sections of string values and of number values,
 // kept in memory for the run and stored in the XML file "config.conf".
 // Names and strings are held in the user's character set; the file is read in
-// the encoding it declares or marks and written as UTF-8.
+// the encoding it declares or marks and written as UTF-8. Text of the file
+// that set cannot hold is written back as it was read while the game leaves
+// it as it is.
 #pragma once
 
 #include <map>
@@ -11,8 +13,22 @@ class TiXmlElement;
 
 class CConfigStore {
 public:
-    using StringSection = std::map<std::string, std::string>;
-    using NumberSection = std::map<std::string, double>;
+    // A name or a string as the store holds it. Where the user's character
+    // set cannot hold all of the file's text (it gives '?' for the rest), the
+    // file's UTF-8 is kept beside it. Names the set holds alike are one name:
+    // its text is the first one's.
+    struct HeldText {
+        std::string text;
+        std::string original;  // empty when the text converts back whole
+    };
+    // Names are ordered and found by their held text alone.
+    struct ByText {
+        bool operator()(const HeldText& a, const HeldText& b) const { return a.text < b.text; }
+    };
+    template <class Value>
+    using ByName = std::map<HeldText, Value, ByText>;
+    using StringSection = ByName<HeldText>;
+    using NumberSection = ByName<double>;
 
     CConfigStore();
     ~CConfigStore();
@@ -31,7 +47,8 @@ public:
     std::string GetString(const char* section, const char* key) const;
     double GetNumber(const char* section, const char* key) const;
     // Creates the section when needed and replaces an earlier value; a null
-    // argument does nothing.
+    // argument does nothing. A string set as the store holds it already is
+    // no change.
     void SetString(const char* section, const char* key, const char* value);
     void SetNumber(const char* section, const char* key, double value);
     // Removes the section from both the string and the number sections.
@@ -45,8 +62,8 @@ private:
     void WriteStringValues(TiXmlElement* rootNode) const;
     void WriteNumberValues(TiXmlElement* rootNode) const;
 
-    std::map<std::string, StringSection> m_StringValues;
-    std::map<std::string, NumberSection> m_DoubleValues;
+    ByName<StringSection> m_StringValues;
+    ByName<NumberSection> m_DoubleValues;
     // A file that did not load and of which no copy could be kept.
     std::string m_Uncopied;
 };

@@ -72,38 +72,6 @@ bool IsUtf8(const std::string& name) {
     return strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "UTF8") == 0;
 }
 
-// The offset of the first byte that is not valid UTF-8 (no overlong form, no
-// surrogate, nothing past U+10FFFF), or npos.
-size_t FirstInvalidUtf8(const std::string& text) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        const unsigned char lead = s[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0 || size - i < length || s[i + 1] < low || s[i + 1] > high) return i;
-        for (size_t k = 2; k < length; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return i;
-        i += length;
-    }
-    return std::string::npos;
-}
-
 bool NotValid(const std::string& encoding, size_t offset, std::string& why) {
     why = "its bytes are not valid " + encoding;
     if (offset != std::string::npos) why += " (at offset " + std::to_string(offset) + ")";
@@ -137,4 +105,34 @@ bool ConvertXmlToUtf8(std::string& text, std::string& why) {
     if (FirstInvalidUtf8(converted) != std::string::npos) return NotValid(encoding, std::string::npos, why);
     text = std::move(converted);
     return true;
+}
+
+size_t FirstInvalidUtf8(const std::string& text) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        if (length == 0 || size - i < length || s[i + 1] < low || s[i + 1] > high) return i;
+        for (size_t k = 2; k < length; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return std::string::npos;
 }

@@ -10,3 +10,8 @@
 // with why, when the encoding is not known or the bytes are not valid in it:
 // a reader that went on would lose the characters it could not read.
 bool ConvertXmlToUtf8(std::string& text, std::string& why);
+
+// The offset of the first byte that is not valid UTF-8 (no overlong form, no
+// surrogate, nothing past U+10FFFF), or npos: a UTF-8 file with such a byte
+// is refused.
+size_t FirstInvalidUtf8(const std::string& text);

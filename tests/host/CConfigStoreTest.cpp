@@ -177,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "        </section>\n"
                  "    </string_values>\n"
                  "    <number_values />\n"},
+        // TinyXML makes a sequence that is not UTF-8 of a reference to no
+        // character; saved, it would make the file unreadable.
+        LoadCase{"ReferencesToNoCharacter",
+                 "<root><string_values><section name=\"&#x110000;\">"
+                 "<value name=\"k\" data=\"a&#xD800;b\"/></section></string_values></root>",
+                 "    <string_values>\n"
+                 "        <section name=\"????\">\n"
+                 "            <value name=\"k\" data=\"a???b\" />\n"
+                 "        </section>\n"
+                 "    </string_values>\n"
+                 "    <number_values />\n"},
         LoadCase{
             "EmptySectionsAndWindowsLineEnds",
             "<?xml version=\"1.0\" ?>\r\n<root>\r\n<string_values>\r\n<section name=\"e\" />\r\n"
@@ -455,6 +466,103 @@ TEST_F(ConfigTest, Latin1LocaleHoldsLatin1AndWritesUtf8) {
     std::string text = SaveAndRead(store);
     EXPECT_NE(text.find("<section name=\"caf\xc3\xa9\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<section name=\"\xc3\xbc\">"), std::string::npos) << text;
+}
+
+namespace {
+
+// Text a Latin-1 locale cannot hold all of, as names and as data, in both
+// groups: "日本" (held "??"), "Jürgen 日" ("Jürgen ?"), "名" and "Ω" ("?").
+const std::string kLossyGroups =
+    "    <string_values>\n"
+    "        <section name=\"\xce\xa9\">\n"
+    "            <value name=\"k\" data=\"\xce\xa9\" />\n"
+    "        </section>\n"
+    "        <section name=\"\xe6\x97\xa5\xe6\x9c\xac\">\n"
+    "            <value name=\"J\xc3\xbcrgen \xe6\x97\xa5\" data=\"\xe6\x97\xa5\xe6\x9c\xac\" />\n"
+    "            <value name=\"caption\" data=\"J\xc3\xbcrgen \xe6\x97\xa5\" />\n"
+    "        </section>\n"
+    "        <section name=\"Caf\xc3\xa9\">\n"
+    "            <value name=\"k\" data=\"caf\xc3\xa9\" />\n"
+    "        </section>\n"
+    "    </string_values>\n"
+    "    <number_values>\n"
+    "        <section name=\"\xe6\x97\xa5\xe6\x9c\xac\">\n"
+    "            <value name=\"\xe5\x90\x8d\" data=\"1.000000\" />\n"
+    "        </section>\n"
+    "    </number_values>\n";
+
+class ConfigLatin1Test : public ConfigTest {
+protected:
+    void SetUp() override {
+        ConfigTest::SetUp();
+        if (!UseLatin1(locale)) GTEST_SKIP() << "no ISO-8859-1 locale is installed (see locale -a)";
+        temp.Write("config.conf", Saved(kLossyGroups));
+        ASSERT_TRUE(store.Load(Path().c_str()));
+    }
+};
+
+}  // namespace
+
+// Scripts see the text with '?' where the locale has no character; a save
+// that follows puts back what the player wrote, byte for byte.
+TEST_F(ConfigLatin1Test, TextTheLocaleCannotHoldIsSavedBackAsItWasRead) {
+    EXPECT_EQ(store.GetString("??", "J\xfcrgen ?"), "??");
+    EXPECT_EQ(store.GetString("??", "caption"), "J\xfcrgen ?");
+    EXPECT_EQ(store.GetString("?", "k"), "?");
+    EXPECT_EQ(store.GetString("Caf\xe9", "k"), "caf\xe9");
+    EXPECT_EQ(store.GetNumber("??", "?"), 1);
+    EXPECT_EQ(SaveAndRead(store), Saved(kLossyGroups));
+}
+
+// A text a script changes is saved as the locale holds it; one it writes
+// back as it read it is not a change. A name keeps the player's text while
+// its section or value lives, also when a script writes into it; a section
+// a script deleted and made again is the script's.
+TEST_F(ConfigLatin1Test, WhatAScriptChangesIsSavedAsConverted) {
+    store.SetString("??", "caption", "J\xfcrgen!");
+    store.SetString("??", "J\xfcrgen ?", store.GetString("??", "J\xfcrgen ?").c_str());
+    store.SetString("??", "?", "new ?");
+    store.SetNumber("??", "?", 2);
+    store.DeleteSection("?");
+    store.SetString("?", "k", "?");
+    EXPECT_EQ(SaveAndRead(store),
+              Saved("    <string_values>\n"
+                    "        <section name=\"?\">\n"
+                    "            <value name=\"k\" data=\"?\" />\n"
+                    "        </section>\n"
+                    "        <section name=\"\xe6\x97\xa5\xe6\x9c\xac\">\n"
+                    "            <value name=\"?\" data=\"new ?\" />\n"
+                    "            <value name=\"J\xc3\xbcrgen \xe6\x97\xa5\" data=\"\xe6\x97\xa5\xe6\x9c\xac\" />\n"
+                    "            <value name=\"caption\" data=\"J\xc3\xbcrgen!\" />\n"
+                    "        </section>\n"
+                    "        <section name=\"Caf\xc3\xa9\">\n"
+                    "            <value name=\"k\" data=\"caf\xc3\xa9\" />\n"
+                    "        </section>\n"
+                    "    </string_values>\n"
+                    "    <number_values>\n"
+                    "        <section name=\"\xe6\x97\xa5\xe6\x9c\xac\">\n"
+                    "            <value name=\"\xe5\x90\x8d\" data=\"2.000000\" />\n"
+                    "        </section>\n"
+                    "    </number_values>\n"));
+}
+
+// Names that the locale holds alike are one name: sections add up under the
+// first one's text, and the first value of a name wins with its own.
+TEST_F(ConfigLatin1Test, NamesHeldAlikeKeepTheFirstOnesText) {
+    temp.Write("config.conf",
+               "<root><string_values>"
+               "<section name=\"\xe6\x97\xa5\xe6\x9c\xac\"><value name=\"\xe6\x97\xa5\" data=\"first\"/>"
+               "<value name=\"\xe6\x9c\xac\" data=\"second\"/></section>"
+               "<section name=\"\xe4\xb8\xad\xe5\x9b\xbd\"><value name=\"x\" data=\"\xe4\xb8\xad\"/></section>"
+               "</string_values></root>");
+    ASSERT_TRUE(store.Load(Path().c_str()));
+    EXPECT_EQ(SaveAndRead(store), Saved("    <string_values>\n"
+                                        "        <section name=\"\xe6\x97\xa5\xe6\x9c\xac\">\n"
+                                        "            <value name=\"\xe6\x97\xa5\" data=\"first\" />\n"
+                                        "            <value name=\"x\" data=\"\xe4\xb8\xad\" />\n"
+                                        "        </section>\n"
+                                        "    </string_values>\n"
+                                        "    <number_values />\n"));
 }
 
 namespace {
