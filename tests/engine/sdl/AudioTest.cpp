@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -9,6 +10,40 @@
 using namespace enginetest;
 
 namespace {
+
+// The bytes of a sound a real encoder makes: the command (sox, ffmpeg)
+// writes OUT, a file of that name in the test folder. Empty when it failed.
+std::string Encoded(const std::string& name, std::string command) {
+    const std::string path = TempFolder() + name;
+    command.replace(command.find("OUT"), 3, "'" + path + "'");
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return {};
+    return ReadFile(path);
+}
+
+// Where the first page of sound of an Ogg stream begins (its granule
+// position is not 0): the pages before it hold the codec's headers.
+size_t OggHeadersEnd(const std::string& ogg) {
+    size_t at = 0;
+    while (at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0) {
+        bool sound = false;
+        for (size_t i = 6; i < 14; ++i) sound = sound || ogg[at + i] != 0;
+        if (sound) return at;
+        const size_t segments = static_cast<uint8_t>(ogg[at + 26]);
+        size_t body = 0;
+        for (size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i)
+            body += static_cast<uint8_t>(ogg[at + 27 + i]);
+        at += 27 + segments + body;
+    }
+    return ogg.size();
+}
+
+// How often the log holds this line.
+int Lines(const std::string& log, const std::string& line) {
+    int count = 0;
+    for (size_t at = log.find(line + "\n"); at != std::string::npos; at = log.find(line + "\n", at + 1))
+        if (at == 0 || log[at - 1] == '\n') ++count;
+    return count;
+}
 
 class AudioTest : public EngineTest {
 protected:
@@ -58,6 +93,33 @@ TEST_F(AudioTest, EachSoundThatDoesNotDecodeIsNamedOnce) {
         EXPECT_NE(log[first + line.size()], '\n') << "no reason for " << file;
         EXPECT_EQ(log.find(line, first + 1), std::string::npos) << file;
     }
+}
+
+// A sound with nothing to play is refused as one that does not decode: 0,
+// and named once however often it is asked for.
+TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
+    const std::string ogg = Encoded("whole.ogg", "sox -n -r 44100 -c 2 OUT synth 1 sine 440");
+    const std::string ima = Encoded("whole-ima.wav", "sox -n -r 44100 -c 2 -e ima-adpcm OUT synth 1 sine 440");
+    ASSERT_FALSE(ogg.empty() || ima.empty()) << "sox cannot write Ogg or IMA ADPCM";
+    for (const char* whole : {"whole.ogg", "whole-ima.wav"}) {
+        HEFFECT e = gfx->Effect_Load((TempFolder() + whole).c_str());
+        EXPECT_NE(gfx->Effect_PlayEx(e), 0u) << whole;
+        gfx->Effect_Free(e);
+    }
+    const std::pair<std::string, std::string> sounds[] = {
+        {"headers-only.ogg", ogg.substr(0, OggHeadersEnd(ogg))},
+        // Cut inside the header of its first block: the reader keeps whole blocks only.
+        {"first-block-cut.wav", ima.substr(0, ima.find("data") + 8 + 3)},
+        {"empty.wav", ""},
+    };
+    for (const auto& sound : sounds) WriteFile(TempFolder() + sound.first, sound.second);
+    for (int round = 0; round < 2; ++round)
+        for (const auto& sound : sounds)
+            EXPECT_EQ(gfx->Effect_Load((TempFolder() + sound.first).c_str()), 0u) << sound.first;
+    const std::string log = ReadFile(LogPath());
+    for (const auto& sound : sounds)
+        EXPECT_EQ(Lines(log, "Effect_Load: cannot decode " + TempFolder() + sound.first + ": it holds no sound"), 1)
+            << log;
 }
 
 TEST_F(AudioTest, ASoundThatEndedIsNoLongerPlaying) {
