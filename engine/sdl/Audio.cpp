@@ -1,5 +1,7 @@
 #include "engine/sdl/Audio.h"
 
+#include "engine/sdl/AiffChunks.h"
+#include "engine/sdl/FittedSound.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/WaveChunks.h"
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int kVoices = 32;
 constexpr char kVocSignature[] = "Creative Voice File";
-constexpr char kNoSound[] = "it holds no sound";
 
 int Clamp100(int volume) { return std::clamp(volume, 0, 100); }
 
@@ -23,9 +24,17 @@ bool IsVoc(const void* data, size_t size) {
     return size >= sizeof kVocSignature - 1 && std::memcmp(data, kVocSignature, sizeof kVocSignature - 1) == 0;
 }
 
+// The sound as the mixer is to read it: its header mended where it claims
+// more than the file holds.
+FittedSound Fit(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    FittedSound fitted = FitAiffChunks(bytes, size);
+    if (fitted.copy.empty() && fitted.refusal.empty()) fitted.copy = FitWaveChunks(bytes, size);
+    return fitted;
+}
+
 Mix_Chunk* DecodeChunk(const MixerLibrary& mixer, const void* data, size_t size) {
-    const std::vector<uint8_t> fitted = FitWaveChunks(static_cast<const uint8_t*>(data), size);
-    SDL_RWops* source = SDL_RWFromConstMem(fitted.empty() ? data : fitted.data(), static_cast<int>(size));
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return nullptr;
     // Closed here: the mixer leaves the source open on some refusals.
     Mix_Chunk* chunk = mixer.LoadWAV_RW(source, 0);
@@ -87,7 +96,7 @@ HEFFECT Audio::Load(const void* data, size_t size, const char* name) {
     std::string refusal;
     Mix_Chunk* chunk = nullptr;
     if (size == 0)
-        refusal = kNoSound;
+        refusal = kNothingToPlay;
     else if (IsVoc(data, size))
         // The mixer's VOC reader leaks and asks for gigabytes on bad blocks.
         refusal = "Creative Voice (VOC) sounds are not taken";
@@ -103,7 +112,13 @@ HEFFECT Audio::Load(const void* data, size_t size, const char* name) {
 }
 
 Mix_Chunk* Audio::Decode(const void* data, size_t size, std::string& refusal) const {
-    Mix_Chunk* chunk = DecodeChunk(*m_Mixer, data, size);
+    const FittedSound fitted = Fit(data, size);
+    if (!fitted.refusal.empty()) {
+        refusal = fitted.refusal;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = fitted.copy.empty() ? DecodeChunk(*m_Mixer, data, size)
+                                           : DecodeChunk(*m_Mixer, fitted.copy.data(), fitted.copy.size());
     if (!chunk) {
         refusal = Mix_GetError();
         if (refusal.empty()) refusal = "the decoder gives no reason";
@@ -112,7 +127,7 @@ Mix_Chunk* Audio::Decode(const void* data, size_t size, std::string& refusal) co
     // The mixer plays whole frames only: a shorter chunk could never start.
     if (chunk->alen < m_FrameBytes) {
         m_Mixer->FreeChunk(chunk);
-        refusal = kNoSound;
+        refusal = kNothingToPlay;
         return nullptr;
     }
     return chunk;

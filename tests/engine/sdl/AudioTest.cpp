@@ -95,6 +95,31 @@ TEST_F(AudioTest, EachSoundThatDoesNotDecodeIsNamedOnce) {
     }
 }
 
+// The first half of a sound each encoder writes plays: the reader takes
+// what is there, however much more the header claims.
+TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
+    const std::pair<const char*, const char*> encoders[] = {
+        {"half.aiff", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.8svx", "sox -n -r 22050 -c 1 -b 8 OUT synth 3 pinknoise"},
+        {"half.wav", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.ogg", "sox -n -r 44100 -c 2 OUT synth 3 pinknoise"},
+        {"half.mp3", "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=3:c=pink:r=44100 -ac 2 OUT"},
+    };
+    for (const auto& encoder : encoders) {
+        const std::string whole = Encoded(encoder.first, encoder.second);
+        ASSERT_FALSE(whole.empty()) << encoder.second;
+        const std::string path = TempFolder() + encoder.first;
+        WriteFile(path, whole.substr(0, whole.size() / 2));
+        HEFFECT e = gfx->Effect_Load(path.c_str());
+        EXPECT_NE(e, 0u) << encoder.first << ": " << ReadFile(LogPath());
+        HCHANNEL c = gfx->Effect_PlayEx(e);
+        EXPECT_NE(c, 0u) << encoder.first;
+        gfx->Channel_Stop(c);
+        gfx->Effect_Free(e);
+    }
+}
+
 // A sound with nothing to play is refused as one that does not decode: 0,
 // and named once however often it is asked for.
 TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
