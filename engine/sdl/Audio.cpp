@@ -2,6 +2,7 @@
 
 #include "engine/sdl/AiffChunks.h"
 #include "engine/sdl/FittedSound.h"
+#include "engine/sdl/FlacMetadata.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/WaveChunks.h"
@@ -24,13 +25,15 @@ bool IsVoc(const void* data, size_t size) {
     return size >= sizeof kVocSignature - 1 && std::memcmp(data, kVocSignature, sizeof kVocSignature - 1) == 0;
 }
 
-// The sound as the mixer is to read it: its header mended where it claims
-// more than the file holds.
+// The sound as the mixer is to read it: its header mended where the
+// mixer's reader would trust it too far.
 FittedSound Fit(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    FittedSound fitted = FitAiffChunks(bytes, size);
-    if (fitted.copy.empty() && fitted.refusal.empty()) fitted.copy = FitWaveChunks(bytes, size);
-    return fitted;
+    for (auto fit : {FitAiffChunks, FitFlacMetadata}) {
+        FittedSound fitted = fit(bytes, size);
+        if (!fitted.copy.empty() || !fitted.refusal.empty()) return fitted;
+    }
+    return {FitWaveChunks(bytes, size), std::string()};
 }
 
 Mix_Chunk* DecodeChunk(const MixerLibrary& mixer, const void* data, size_t size) {

@@ -1,5 +1,6 @@
 // AIFF and 8SVX header claims cut to the bytes that are there.
 #include "engine/sdl/AiffChunks.h"
+#include "tests/engine/sdl/FittedSoundText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,7 @@ std::string Ssnd(uint32_t claimed, size_t present, uint32_t offset = 0) {
     return "SSND" + Big(8 + claimed, 4) + Big(offset, 4) + Big(0, 4) + std::string(present, 's');
 }
 
-struct Fitted {
-    std::string bytes;
-    std::string refusal;
-};
-
-Fitted Fit(const std::string& sound) {
-    gfxsdl::FittedSound fitted = gfxsdl::FitAiffChunks(reinterpret_cast<const uint8_t*>(sound.data()), sound.size());
-    return {std::string(fitted.copy.begin(), fitted.copy.end()), fitted.refusal};
-}
+enginetest::FittedText Fit(const std::string& sound) { return enginetest::FitText(gfxsdl::FitAiffChunks, sound); }
 
 }  // namespace
 
@@ -67,7 +60,7 @@ TEST(AiffChunksTest, ClaimsBeyondTheEndAreCutToWhatIsThere) {
                                                      "AIFC",
                                                      12),
                                          std::string("FORM")}) {
-        const Fitted fitted = Fit(untouched);
+        const enginetest::FittedText fitted = Fit(untouched);
         EXPECT_TRUE(fitted.bytes.empty() && fitted.refusal.empty()) << untouched.substr(0, 12);
     }
 }

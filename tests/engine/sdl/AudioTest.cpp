@@ -37,6 +37,18 @@ size_t OggHeadersEnd(const std::string& ogg) {
     return ogg.size();
 }
 
+// Where the body of the first metadata block of this type lies in a FLAC
+// file; npos when there is none.
+size_t FlacBlock(const std::string& flac, int type) {
+    for (size_t at = 4; at + 4 <= flac.size();) {
+        const auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(flac[at + i])); };
+        if ((byte(0) & 0x7F) == static_cast<size_t>(type)) return at + 4;
+        if (byte(0) & 0x80) break;
+        at += 4 + (byte(1) << 16 | byte(2) << 8 | byte(3));
+    }
+    return std::string::npos;
+}
+
 // How often the log holds this line.
 int Lines(const std::string& log, const std::string& line) {
     int count = 0;
@@ -117,6 +129,60 @@ TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
         EXPECT_NE(c, 0u) << encoder.first;
         gfx->Channel_Stop(c);
         gfx->Effect_Free(e);
+    }
+}
+
+// Every cut of a sound each encoder writes, in its header, its first
+// blocks or halfway, and a FLAC whose tag is damaged, either plays or is
+// refused with its name in the log. The sanitizer build checks that none of
+// them leaves memory behind.
+TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
+    const std::string noise = " synth 0.5 pinknoise";
+    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=0.5:c=pink:r=48000 -ac 2 ";
+    const std::pair<std::string, std::string> encoders[] = {
+        {"sweep.wav", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep-ima.wav", "sox -n -r 22050 -c 2 -e ima-adpcm OUT" + noise},
+        {"sweep-ms.wav", "sox -n -r 22050 -c 2 -e ms-adpcm OUT" + noise},
+        {"sweep.aiff", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep.8svx", "sox -n -r 22050 -c 1 -b 8 OUT" + noise},
+        {"sweep.flac", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        // Eight kilobytes of padding before its frames.
+        {"sweep-ffmpeg.flac", ffmpeg + "OUT"},
+        {"sweep.ogg", "sox -n -r 22050 -c 2 OUT" + noise},
+        {"sweep-opus.ogg", ffmpeg + "-c:a libopus OUT"},
+        {"sweep.mp3", ffmpeg + "OUT"},
+    };
+    std::vector<std::pair<std::string, std::string>> sounds;
+    for (const auto& encoder : encoders) {
+        const std::string whole = Encoded(encoder.first, encoder.second);
+        ASSERT_FALSE(whole.empty()) << encoder.second;
+        std::vector<size_t> cuts = {whole.size() / 2, whole.size() - 1};
+        for (size_t cut = 4; cut < 96; cut += 4) cuts.push_back(cut);
+        for (size_t cut = 128; cut <= 8192; cut *= 2) cuts.push_back(cut + 3);
+        for (size_t cut : cuts)
+            if (cut < whole.size()) sounds.push_back({std::to_string(cut) + "-" + encoder.first, whole.substr(0, cut)});
+        if (encoder.first == "sweep.flac") {
+            std::string damaged = whole;
+            const size_t tags = FlacBlock(damaged, 4);
+            ASSERT_NE(tags, std::string::npos);
+            damaged.replace(tags, 4, "\xFF\xFF\xFF\x7F");  // the vendor string's length
+            sounds.push_back({"damaged-tag.flac", damaged});
+        }
+    }
+    for (const auto& sound : sounds) {
+        const std::string path = TempFolder() + sound.first;
+        WriteFile(path, sound.second);
+        HEFFECT e = gfx->Effect_Load(path.c_str());
+        if (e) {
+            HCHANNEL c = gfx->Effect_PlayEx(e);
+            EXPECT_NE(c, 0u) << sound.first << " loaded but does not play";
+            gfx->Channel_Stop(c);
+            gfx->Effect_Free(e);
+        } else {
+            EXPECT_NE(ReadFile(LogPath()).find("Effect_Load: cannot decode " + path + ": "), std::string::npos)
+                << sound.first << " refused without a word";
+        }
+        EXPECT_TRUE(e || sound.first != "damaged-tag.flac") << "its frames are whole";
     }
 }
 

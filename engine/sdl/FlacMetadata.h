@@ -1,0 +1,21 @@
+// FLAC sounds with their metadata cut down to STREAMINFO, the one block that
+// decoding needs. SDL2_mixer's reader keeps the memory it took for the stream
+// and the tags of every file whose metadata it then cannot read to the end (a
+// file cut short in it, a damaged tag), and an effect has no use for tags,
+// seek tables, pictures or padding.
+#pragma once
+
+#include "engine/sdl/FittedSound.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gfxsdl {
+
+// The sound with STREAMINFO as its only metadata block, followed by its
+// frames; refused when the file ends inside the metadata (no frame is there)
+// or does not begin with a whole STREAMINFO. An empty result for data that is
+// no FLAC file, or has no other block.
+FittedSound FitFlacMetadata(const uint8_t* data, size_t size);
+
+}  // namespace gfxsdl
