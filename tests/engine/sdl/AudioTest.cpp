@@ -133,8 +133,8 @@ TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
 }
 
 // Every cut of a sound each encoder writes, in its header, its first
-// blocks or halfway, and a FLAC whose tag is damaged, either plays or is
-// refused with its name in the log. The sanitizer build checks that none of
+// blocks or halfway, either plays or is refused with its name in the log,
+// and a FLAC whose header alone is damaged plays. The sanitizer build checks that none of
 // them leaves memory behind.
 TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
     const std::string noise = " synth 0.5 pinknoise";
@@ -162,11 +162,14 @@ TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
         for (size_t cut : cuts)
             if (cut < whole.size()) sounds.push_back({std::to_string(cut) + "-" + encoder.first, whole.substr(0, cut)});
         if (encoder.first == "sweep.flac") {
-            std::string damaged = whole;
-            const size_t tags = FlacBlock(damaged, 4);
+            std::string tag = whole, channels = whole;
+            const size_t tags = FlacBlock(tag, 4);
             ASSERT_NE(tags, std::string::npos);
-            damaged.replace(tags, 4, "\xFF\xFF\xFF\x7F");  // the vendor string's length
-            sounds.push_back({"damaged-tag.flac", damaged});
+            tag.replace(tags, 4, "\xFF\xFF\xFF\x7F");  // the vendor string's length
+            sounds.push_back({"damaged-tag.flac", tag});
+            // STREAMINFO counts five channels of the stereo frames.
+            channels[20] = static_cast<char>((channels[20] & ~0x0E) | 4 << 1);
+            sounds.push_back({"damaged-channels.flac", channels});
         }
     }
     for (const auto& sound : sounds) {
@@ -182,7 +185,7 @@ TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
             EXPECT_NE(ReadFile(LogPath()).find("Effect_Load: cannot decode " + path + ": "), std::string::npos)
                 << sound.first << " refused without a word";
         }
-        EXPECT_TRUE(e || sound.first != "damaged-tag.flac") << "its frames are whole";
+        EXPECT_TRUE(e || sound.first.rfind("damaged-", 0) != 0) << sound.first << ": its frames are whole";
     }
 }
 

@@ -38,6 +38,25 @@ TEST(FlacMetadataTest, OnlyStreamInfoIsLeftBeforeTheFrames) {
     }
 }
 
+// The reader would read as many channels of each frame as STREAMINFO says.
+TEST(FlacMetadataTest, StreamInfoCountsNoMoreChannelsThanTheFirstFrame) {
+    // sox's header of a mono frame, its CRC-8 last.
+    const std::string mono = std::string("\xFF\xF8\x74\x08\x00\x03\x1F\xF7", 8) + "subframe";
+    // The channels less one are in bits 3-1.
+    std::string stereoInfo = kInfo, monoInfo = kInfo;
+    stereoInfo[12] = 0x02;
+    monoInfo[12] = 0x00;
+    EXPECT_EQ(Fit("fLaC" + Block(0, true, stereoInfo) + mono).bytes, "fLaC" + Block(0, true, monoInfo) + mono);
+
+    std::string badCrc = mono;
+    badCrc[7] = '\xF6';
+    for (const std::string& untouched :
+         {"fLaC" + Block(0, true, stereoInfo) + badCrc, "fLaC" + Block(0, true, monoInfo) + mono}) {
+        const enginetest::FittedText fitted = Fit(untouched);
+        EXPECT_TRUE(fitted.bytes.empty() && fitted.refusal.empty());
+    }
+}
+
 TEST(FlacMetadataTest, MetadataThatRunsPastTheEndOrDoesNotBeginWithStreamInfoIsRefused) {
     const std::string whole = "fLaC" + Block(0, false, kInfo) + Block(4, true, "tags!") + kFrames;
     for (size_t cut : {size_t(6), size_t(20), size_t(42), size_t(45), whole.size() - kFrames.size() - 1})
