@@ -74,6 +74,8 @@ cases=(
     "sound-missing|walked|rm \$src/sounds/blip.wav"
     "sound-garbage|walked|garbage \$src/sounds/blip.wav"
     "sound-truncated|walked|truncate_half \$src/sounds/blip.wav"
+    "sound-aiff-truncated|walked|sox -n -r 44100 -c 2 -b 16 -t aiff \$src/sounds/blip.wav synth 3 pinknoise; truncate_half \$src/sounds/blip.wav"
+    "sound-empty|walked|: >\$src/sounds/blip.wav"
     "preset-missing|walked|rm \$src/particles/sparks.psi \$src/particles/embers.psi"
     "preset-garbage|walked|garbage \$src/particles/sparks.psi 128; garbage \$src/particles/embers.psi 128"
     "preset-truncated|walked|truncate_half \$src/particles/sparks.psi; truncate_half \$src/particles/embers.psi"
@@ -132,6 +134,10 @@ run_case() {
     if [[ $name == pack-entry-* ]]; then
         grep -aq "^script: scripts.menu.lua: in .*game.pak but cannot be read: ." "$dir/stderr" &&
             ! grep -aq "No error" "$game/program.log" || ok=0
+    fi
+    # A sound cut short plays what is there: the log says nothing of it.
+    if [[ $name == sound-*truncated ]]; then
+        ! grep -aq "^Effect_Load: " "$game/program.log" || ok=0
     fi
     [ ! -s "$dir/stdout" ] || ok=0
     # A file that fails to load again and again is named once in the log.
