@@ -322,9 +322,11 @@ public:
     // --- Sound ----------------------------------------------------------
     // Loads through Resource_Load; with size non-zero, filename points at size
     // bytes of a sound in memory instead. WAV, AIFF, Ogg, FLAC and MP3 (VOC is
-    // refused). 0 on failure: no such file, no data, or data no decoder takes.
-    // Without sound (GFX_USESOUND off at System_Initiate) the data is not
-    // decoded: any data but a VOC sound gives a silent effect, which never plays.
+    // refused). 0 on failure: no such file, no data, data no decoder takes, or
+    // a sound that holds nothing to play (an effect always plays when sound is
+    // on and a voice is free). Without sound (GFX_USESOUND off at
+    // System_Initiate) the data is not decoded: any data but a VOC sound gives
+    // a silent effect, which never plays.
     virtual HEFFECT Effect_Load(const char* filename, uint32_t size = 0) = 0;
     virtual void Effect_Free(HEFFECT effect) = 0;  // stops its channels
     // volume 0-100 (clamped), pan -100..100, pitch 1.0 = normal speed (the

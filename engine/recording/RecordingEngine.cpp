@@ -644,7 +644,8 @@ HEFFECT RecordingEngine::Effect_Load(const char* filename, uint32_t size) {
     Record("Effect_Load", Join(filename, static_cast<unsigned>(size)));
     if (!filename || size || !m_Initiated) return 0;
     std::string data;
-    if (!m_SoundNames.count(Normalise(filename)) && !ReadFile(filename, data)) return 0;
+    // An empty file holds no sound to play: a failed load, as on the real engine.
+    if (!m_SoundNames.count(Normalise(filename)) && (!ReadFile(filename, data) || data.empty())) return 0;
     HEFFECT h = m_NextHandle++;
     m_Effects[h] = filename;
     return h;

@@ -107,7 +107,8 @@ public:
     const std::vector<uint32_t>& Screen() const { return m_Screen; }
 
     // --- Sound ---
-    // Effect_Load of this name succeeds; so does any name that is a file.
+    // Effect_Load of this name succeeds; so does any name that is a file
+    // with bytes in it.
     void AddSound(const std::string& name);
     Channel* FindChannel(HCHANNEL channel);
     void EndChannel(HCHANNEL channel);  // as if the sound had finished

@@ -1,5 +1,8 @@
 #include "engine/sdl/Audio.h"
 
+#include "engine/sdl/AiffChunks.h"
+#include "engine/sdl/FittedSound.h"
+#include "engine/sdl/FlacMetadata.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/WaveChunks.h"
@@ -18,9 +21,23 @@ constexpr char kVocSignature[] = "Creative Voice File";
 
 int Clamp100(int volume) { return std::clamp(volume, 0, 100); }
 
+bool IsVoc(const void* data, size_t size) {
+    return size >= sizeof kVocSignature - 1 && std::memcmp(data, kVocSignature, sizeof kVocSignature - 1) == 0;
+}
+
+// The sound as the mixer is to read it: its header mended where the
+// mixer's reader would trust it too far.
+FittedSound Fit(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (auto fit : {FitAiffChunks, FitFlacMetadata}) {
+        FittedSound fitted = fit(bytes, size);
+        if (!fitted.copy.empty() || !fitted.refusal.empty()) return fitted;
+    }
+    return {FitWaveChunks(bytes, size), std::string()};
+}
+
 Mix_Chunk* DecodeChunk(const MixerLibrary& mixer, const void* data, size_t size) {
-    const std::vector<uint8_t> fitted = FitWaveChunks(static_cast<const uint8_t*>(data), size);
-    SDL_RWops* source = SDL_RWFromConstMem(fitted.empty() ? data : fitted.data(), static_cast<int>(size));
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return nullptr;
     // Closed here: the mixer leaves the source open on some refusals.
     Mix_Chunk* chunk = mixer.LoadWAV_RW(source, 0);
@@ -49,6 +66,10 @@ bool Audio::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (m_Mixer->QuerySpec(&frequency, &format, &channels))
+        m_FrameBytes = static_cast<uint32_t>(std::max(1, SDL_AUDIO_BITSIZE(format) / 8 * channels));
     int voices = m_Mixer->AllocateChannels(kVoices);
     m_Voices.assign(static_cast<size_t>(voices), Voice());
     m_Open = true;
@@ -73,24 +94,46 @@ void Audio::Close() {
 }
 
 HEFFECT Audio::Load(const void* data, size_t size, const char* name) {
-    if (!data || size == 0 || size > 0x7FFFFFFF) return 0;
+    if (!data || size > 0x7FFFFFFF) return 0;
     if (!name) name = "the sound in memory";
-    // The mixer's VOC reader leaks and asks for gigabytes on bad blocks.
-    if (size >= sizeof kVocSignature - 1 && std::memcmp(data, kVocSignature, sizeof kVocSignature - 1) == 0) {
-        m_Log.WriteOnce("Effect_Load: cannot decode %s: Creative Voice (VOC) sounds are not taken", name);
-        return 0;
-    }
+    std::string refusal;
     Mix_Chunk* chunk = nullptr;
-    if (m_Open) {
-        chunk = DecodeChunk(*m_Mixer, data, size);
-        if (!chunk) {
-            m_Log.WriteOnce("Effect_Load: cannot decode %s: %s", name, Mix_GetError());
-            return 0;
-        }
+    if (size == 0)
+        refusal = kNothingToPlay;
+    else if (IsVoc(data, size))
+        // The mixer's VOC reader leaks and asks for gigabytes on bad blocks.
+        refusal = "Creative Voice (VOC) sounds are not taken";
+    else if (m_Open)
+        chunk = Decode(data, size, refusal);
+    if (!refusal.empty()) {
+        m_Log.WriteOnce("Effect_Load: cannot decode %s: %s", name, refusal.c_str());
+        return 0;
     }
     HEFFECT handle = m_NextEffect++;
     m_Effects[handle] = chunk;
     return handle;
+}
+
+Mix_Chunk* Audio::Decode(const void* data, size_t size, std::string& refusal) const {
+    const FittedSound fitted = Fit(data, size);
+    if (!fitted.refusal.empty()) {
+        refusal = fitted.refusal;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = fitted.copy.empty() ? DecodeChunk(*m_Mixer, data, size)
+                                           : DecodeChunk(*m_Mixer, fitted.copy.data(), fitted.copy.size());
+    if (!chunk) {
+        refusal = Mix_GetError();
+        if (refusal.empty()) refusal = "the decoder gives no reason";
+        return nullptr;
+    }
+    // The mixer plays whole frames only: a shorter chunk could never start.
+    if (chunk->alen < m_FrameBytes) {
+        m_Mixer->FreeChunk(chunk);
+        refusal = kNothingToPlay;
+        return nullptr;
+    }
+    return chunk;
 }
 
 void Audio::Free(HEFFECT effect) {

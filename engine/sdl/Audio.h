@@ -7,6 +7,8 @@
 #include "engine/gfx.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +33,9 @@ public:
 
     // Without a device an effect is a silent handle (0 only for bad data),
     // so that callers behave alike with sound on and off. WAV, AIFF, Ogg,
-    // FLAC and MP3; VOC sounds are refused. A refusal is logged once per
-    // name, the file's (null: the sound came from memory).
+    // FLAC and MP3; VOC sounds are refused, and so is a sound that holds not
+    // one frame to play. A refusal is logged once per name, the file's
+    // (null: the sound came from memory).
     HEFFECT Load(const void* data, size_t size, const char* name);
     void Free(HEFFECT effect);
     HCHANNEL Play(HEFFECT effect, int volume, int pan, float pitch, bool loop);
@@ -56,6 +59,9 @@ private:
         int volume = 100;
     };
 
+    // The mixer's chunk of the sound; null, with the reason, when it does not
+    // decode or holds nothing to play.
+    Mix_Chunk* Decode(const void* data, size_t size, std::string& refusal) const;
     // The mixer channel of a live handle, -1 when ended or unknown.
     int Find(HCHANNEL channel) const;
     void ApplyVolume(int mixerChannel);
@@ -68,6 +74,7 @@ private:
     HEFFECT m_NextEffect = 1;
     HCHANNEL m_NextChannel = 1;
     int m_EffectsVolume = 100, m_MusicVolume = 100, m_StreamVolume = 100;
+    uint32_t m_FrameBytes = 4;  // of the device's format: the least a chunk must hold to play
 };
 
 }  // namespace gfxsdl

@@ -12,6 +12,7 @@ bool FindAll(SharedLibrary& library, MixerLibrary& mixer, std::string& error) {
     return library.Find("Mix_Init", mixer.Init, error) && library.Find("Mix_Quit", mixer.Quit, error) &&
            library.Find("Mix_OpenAudio", mixer.OpenAudio, error) &&
            library.Find("Mix_CloseAudio", mixer.CloseAudio, error) &&
+           library.Find("Mix_QuerySpec", mixer.QuerySpec, error) &&
            library.Find("Mix_AllocateChannels", mixer.AllocateChannels, error) &&
            library.Find("Mix_Volume", mixer.Volume, error) &&
            library.Find("Mix_VolumeMusic", mixer.VolumeMusic, error) &&

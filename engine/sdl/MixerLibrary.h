@@ -14,6 +14,7 @@ struct MixerLibrary {
     decltype(&Mix_Quit) Quit = nullptr;
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
     decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;

@@ -96,6 +96,8 @@ cases=(
     "sound-missing|walked|rm \$src/sounds/blip.wav"
     "sound-garbage|walked|garbage \$src/sounds/blip.wav"
     "sound-truncated|walked|truncate_half \$src/sounds/blip.wav"
+    "sound-aiff-truncated|walked|sox -n -r 44100 -c 2 -b 16 -t aiff \$src/sounds/blip.wav synth 3 pinknoise; truncate_half \$src/sounds/blip.wav"
+    "sound-empty|walked|: >\$src/sounds/blip.wav"
     "preset-missing|walked|rm \$src/particles/sparks.psi \$src/particles/embers.psi"
     "preset-garbage|walked|garbage \$src/particles/sparks.psi 128; garbage \$src/particles/embers.psi 128"
     "preset-truncated|walked|truncate_half \$src/particles/sparks.psi; truncate_half \$src/particles/embers.psi"
@@ -176,6 +178,10 @@ run_case() {
         ;;
     esac
     [ -z "$reason" ] || grep -aqF "scripts\\menu.lua: in $game/game.pak but cannot be read: $reason" "$dir/stderr" || ok=0
+    # A sound cut short plays what is there: the log says nothing of it.
+    if [[ $name == sound-*truncated ]]; then
+        ! grep -aq "^Effect_Load: " "$game/program.log" || ok=0
+    fi
     [ ! -s "$dir/stdout" ] || ok=0
     # A file that fails to load again and again is named once in the log.
     [ -z "$(grep -E "^(Texture|Effect|Resource)_Load: " "$game/program.log" 2>/dev/null | sort | uniq -d)" ] || ok=0

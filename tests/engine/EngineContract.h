@@ -635,6 +635,17 @@ TYPED_TEST_P(EngineContract, ChannelsPlayUntilStoppedOrTheirEffectIsFreed) {
     gfx->Effect_Free(silent);
 }
 
+// A sound with nothing to play is a failed load, with sound on or off: with
+// no data there is not even a silent effect to make.
+TYPED_TEST_P(EngineContract, ASoundWithNothingToPlayIsNotLoaded) {
+    GFX* gfx = this->gfx;
+    const std::string empty = TypeParam::PutFile("empty.wav", "");
+    for (bool sound : {true, false}) {
+        ASSERT_TRUE(TypeParam::Restart(sound));
+        EXPECT_EQ(gfx->Effect_Load(empty.c_str()), 0u) << "sound " << sound;
+    }
+}
+
 TYPED_TEST_P(EngineContract, TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRender) {
     GFX* gfx = this->gfx;
     g_ContractFrames = g_ContractRenders = 0;
@@ -656,6 +667,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     OneToOneQuadPutsEachTexelOnOnePixel, DrawingHappensInScenesOnly, ClippingIsClampedToTheTargetAndHoldsForClears,
     TargetSceneInsideTheScreensReturnsToTheScreenIntact, ATargetsTextureHoldsItsPictureAndGoesWithIt,
     SnapshotsLoadBackAsTheScreensPicture, UnnamedSnapshotsAreNewNumberedFilesBesideTheLog,
-    ChannelsPlayUntilStoppedOrTheirEffectIsFreed, TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRender);
+    ChannelsPlayUntilStoppedOrTheirEffectIsFreed, ASoundWithNothingToPlayIsNotLoaded,
+    TheLoopRunsUntilTheFrameFunctionEndsItBeforeItsRender);
 
 }  // namespace enginetest

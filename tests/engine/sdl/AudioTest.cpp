@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -9,6 +10,52 @@
 using namespace enginetest;
 
 namespace {
+
+// The bytes of a sound a real encoder makes: the command (sox, ffmpeg)
+// writes OUT, a file of that name in the test folder. Empty when it failed.
+std::string Encoded(const std::string& name, std::string command) {
+    const std::string path = TempFolder() + name;
+    command.replace(command.find("OUT"), 3, "'" + path + "'");
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return {};
+    return ReadFile(path);
+}
+
+// Where the first page of sound of an Ogg stream begins (its granule
+// position is not 0): the pages before it hold the codec's headers.
+size_t OggHeadersEnd(const std::string& ogg) {
+    size_t at = 0;
+    while (at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0) {
+        bool sound = false;
+        for (size_t i = 6; i < 14; ++i) sound = sound || ogg[at + i] != 0;
+        if (sound) return at;
+        const size_t segments = static_cast<uint8_t>(ogg[at + 26]);
+        size_t body = 0;
+        for (size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i)
+            body += static_cast<uint8_t>(ogg[at + 27 + i]);
+        at += 27 + segments + body;
+    }
+    return ogg.size();
+}
+
+// Where the body of the first metadata block of this type lies in a FLAC
+// file; npos when there is none.
+size_t FlacBlock(const std::string& flac, int type) {
+    for (size_t at = 4; at + 4 <= flac.size();) {
+        const auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(flac[at + i])); };
+        if ((byte(0) & 0x7F) == static_cast<size_t>(type)) return at + 4;
+        if (byte(0) & 0x80) break;
+        at += 4 + (byte(1) << 16 | byte(2) << 8 | byte(3));
+    }
+    return std::string::npos;
+}
+
+// How often the log holds this line.
+int Lines(const std::string& log, const std::string& line) {
+    int count = 0;
+    for (size_t at = log.find(line + "\n"); at != std::string::npos; at = log.find(line + "\n", at + 1))
+        if (at == 0 || log[at - 1] == '\n') ++count;
+    return count;
+}
 
 class AudioTest : public EngineTest {
 protected:
@@ -58,6 +105,115 @@ TEST_F(AudioTest, EachSoundThatDoesNotDecodeIsNamedOnce) {
         EXPECT_NE(log[first + line.size()], '\n') << "no reason for " << file;
         EXPECT_EQ(log.find(line, first + 1), std::string::npos) << file;
     }
+}
+
+// The first half of a sound each encoder writes plays: the reader takes
+// what is there, however much more the header claims.
+TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
+    const std::pair<const char*, const char*> encoders[] = {
+        {"half.aiff", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.8svx", "sox -n -r 22050 -c 1 -b 8 OUT synth 3 pinknoise"},
+        {"half.wav", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.ogg", "sox -n -r 44100 -c 2 OUT synth 3 pinknoise"},
+        {"half.mp3", "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=3:c=pink:r=44100 -ac 2 OUT"},
+    };
+    for (const auto& encoder : encoders) {
+        const std::string whole = Encoded(encoder.first, encoder.second);
+        ASSERT_FALSE(whole.empty()) << encoder.second;
+        const std::string path = TempFolder() + encoder.first;
+        WriteFile(path, whole.substr(0, whole.size() / 2));
+        HEFFECT e = gfx->Effect_Load(path.c_str());
+        EXPECT_NE(e, 0u) << encoder.first << ": " << ReadFile(LogPath());
+        HCHANNEL c = gfx->Effect_PlayEx(e);
+        EXPECT_NE(c, 0u) << encoder.first;
+        gfx->Channel_Stop(c);
+        gfx->Effect_Free(e);
+    }
+}
+
+// Every cut of a sound each encoder writes, in its header, its first
+// blocks or halfway, either plays or is refused with its name in the log,
+// and a FLAC whose header alone is damaged plays. The sanitizer build checks that none of
+// them leaves memory behind.
+TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
+    const std::string noise = " synth 0.5 pinknoise";
+    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=0.5:c=pink:r=48000 -ac 2 ";
+    const std::pair<std::string, std::string> encoders[] = {
+        {"sweep.wav", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep-ima.wav", "sox -n -r 22050 -c 2 -e ima-adpcm OUT" + noise},
+        {"sweep-ms.wav", "sox -n -r 22050 -c 2 -e ms-adpcm OUT" + noise},
+        {"sweep.aiff", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep.8svx", "sox -n -r 22050 -c 1 -b 8 OUT" + noise},
+        {"sweep.flac", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        // Eight kilobytes of padding before its frames.
+        {"sweep-ffmpeg.flac", ffmpeg + "OUT"},
+        {"sweep.ogg", "sox -n -r 22050 -c 2 OUT" + noise},
+        {"sweep-opus.ogg", ffmpeg + "-c:a libopus OUT"},
+        {"sweep.mp3", ffmpeg + "OUT"},
+    };
+    std::vector<std::pair<std::string, std::string>> sounds;
+    for (const auto& encoder : encoders) {
+        const std::string whole = Encoded(encoder.first, encoder.second);
+        ASSERT_FALSE(whole.empty()) << encoder.second;
+        std::vector<size_t> cuts = {whole.size() / 2, whole.size() - 1};
+        for (size_t cut = 4; cut < 96; cut += 4) cuts.push_back(cut);
+        for (size_t cut = 128; cut <= 8192; cut *= 2) cuts.push_back(cut + 3);
+        for (size_t cut : cuts)
+            if (cut < whole.size()) sounds.push_back({std::to_string(cut) + "-" + encoder.first, whole.substr(0, cut)});
+        if (encoder.first == "sweep.flac") {
+            std::string tag = whole, channels = whole;
+            const size_t tags = FlacBlock(tag, 4);
+            ASSERT_NE(tags, std::string::npos);
+            tag.replace(tags, 4, "\xFF\xFF\xFF\x7F");  // the vendor string's length
+            sounds.push_back({"damaged-tag.flac", tag});
+            // STREAMINFO counts five channels of the stereo frames.
+            channels[20] = static_cast<char>((channels[20] & ~0x0E) | 4 << 1);
+            sounds.push_back({"damaged-channels.flac", channels});
+        }
+    }
+    for (const auto& sound : sounds) {
+        const std::string path = TempFolder() + sound.first;
+        WriteFile(path, sound.second);
+        HEFFECT e = gfx->Effect_Load(path.c_str());
+        if (e) {
+            HCHANNEL c = gfx->Effect_PlayEx(e);
+            EXPECT_NE(c, 0u) << sound.first << " loaded but does not play";
+            gfx->Channel_Stop(c);
+            gfx->Effect_Free(e);
+        } else {
+            EXPECT_NE(ReadFile(LogPath()).find("Effect_Load: cannot decode " + path + ": "), std::string::npos)
+                << sound.first << " refused without a word";
+        }
+        EXPECT_TRUE(e || sound.first.rfind("damaged-", 0) != 0) << sound.first << ": its frames are whole";
+    }
+}
+
+// A sound with nothing to play is refused as one that does not decode: 0,
+// and named once however often it is asked for.
+TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
+    const std::string ogg = Encoded("whole.ogg", "sox -n -r 44100 -c 2 OUT synth 1 sine 440");
+    const std::string ima = Encoded("whole-ima.wav", "sox -n -r 44100 -c 2 -e ima-adpcm OUT synth 1 sine 440");
+    ASSERT_FALSE(ogg.empty() || ima.empty()) << "sox cannot write Ogg or IMA ADPCM";
+    for (const char* whole : {"whole.ogg", "whole-ima.wav"}) {
+        HEFFECT e = gfx->Effect_Load((TempFolder() + whole).c_str());
+        EXPECT_NE(gfx->Effect_PlayEx(e), 0u) << whole;
+        gfx->Effect_Free(e);
+    }
+    const std::pair<std::string, std::string> sounds[] = {
+        {"headers-only.ogg", ogg.substr(0, OggHeadersEnd(ogg))},
+        // Cut inside the header of its first block: the reader keeps whole blocks only.
+        {"first-block-cut.wav", ima.substr(0, ima.find("data") + 8 + 3)},
+        {"empty.wav", ""},
+    };
+    for (const auto& sound : sounds) WriteFile(TempFolder() + sound.first, sound.second);
+    for (int round = 0; round < 2; ++round)
+        for (const auto& sound : sounds)
+            EXPECT_EQ(gfx->Effect_Load((TempFolder() + sound.first).c_str()), 0u) << sound.first;
+    const std::string log = ReadFile(LogPath());
+    for (const auto& sound : sounds)
+        EXPECT_EQ(Lines(log, "Effect_Load: cannot decode " + TempFolder() + sound.first + ": it holds no sound"), 1)
+            << log;
 }
 
 TEST_F(AudioTest, ASoundThatEndedIsNoLongerPlaying) {
