@@ -67,6 +67,8 @@ std::set<std::string> Pack::ReadNames() {
 
 namespace {
 
+bool IsPasswordError(int openError) { return openError == ZIP_ER_WRONGPASSWD || openError == ZIP_ER_NOPASSWD; }
+
 // The entry the password is checked on: of the protected entries, the
 // smallest that reads whole here, else the smallest that decrypts (of those
 // of one size, the first in the pack).
@@ -88,13 +90,15 @@ struct PasswordProbe {
 }  // namespace
 
 // A wrong password shows only when an entry is opened (its check value) or
-// read whole (its CRC), so one protected entry is tried at attach time.
+// read whole (its CRC), so one protected entry is tried at attach time, and
+// when it fails otherwise, a few more are opened.
 // False with an empty problem for a wrong (or missing) password, else with
 // what went wrong. With no protected entry that decrypts here the password
 // cannot be checked: a pack whose protection is all of a kind not read here
 // is refused, naming an entry.
 bool Pack::CheckPassword(std::string& problem) {
     PasswordProbe probe, undecryptable;
+    std::vector<uint64_t> decryptable;
     std::string refusal;
     for (const auto& entry : m_Entries) {
         zip_stat_t st;
@@ -106,6 +110,7 @@ bool Pack::CheckPassword(std::string& problem) {
         if (!IsProtected(st)) continue;
         if (CanDecrypt(st)) {
             probe.Offer(entry.first, entry.second, WhyUnreadable(st).empty(), st.size);
+            decryptable.push_back(entry.second);
             continue;
         }
         undecryptable.Offer(entry.first, entry.second, false, 0);
@@ -118,9 +123,28 @@ bool Pack::CheckPassword(std::string& problem) {
     std::string why;
     int openError = ZIP_ER_OK;
     if (TryEntry(probe.index, probe.whole, why, openError)) return true;
-    if (openError != ZIP_ER_WRONGPASSWD && openError != ZIP_ER_NOPASSWD)
-        problem = "its entry " + *probe.name + " cannot be read: " + why;
+    if (IsPasswordError(openError) || !OthersOpen(probe.index, decryptable)) return false;
+    problem = "its entry " + *probe.name + " cannot be read: " + why;
     return false;
+}
+
+// A wrong password passes an entry's check value now and then (ZipCrypto's
+// one byte, which libzip matches against two values: once in 128), and
+// reading that entry then fails as damaged data would. A few other protected
+// entries, opened without being read, tell the two apart: a wrong password
+// passes all eight about once in 2^56 tries.
+bool Pack::OthersOpen(uint64_t failed, std::vector<uint64_t> indices) {
+    constexpr int kOthers = 8;
+    std::sort(indices.begin(), indices.end());
+    int tried = 0;
+    for (uint64_t index : indices) {
+        if (index == failed) continue;
+        if (tried++ == kOthers) break;
+        std::string why;
+        int openError = ZIP_ER_OK;
+        if (!TryEntry(index, false, why, openError) && IsPasswordError(openError)) return false;
+    }
+    return true;
 }
 
 // An entry whose compression is not read here is opened without

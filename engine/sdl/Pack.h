@@ -40,6 +40,8 @@ private:
     // libzip's code in openError.
     bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why, int* openError = nullptr);
     bool CheckPassword(std::string& problem);
+    // False when the password is wrong for one of a few of these entries.
+    bool OthersOpen(uint64_t failed, std::vector<uint64_t> indices);
     bool TryEntry(uint64_t index, bool whole, std::string& why, int& openError);
 
     zip* m_Zip = nullptr;

@@ -2,6 +2,9 @@
 // libarchive's bsdtar, 7-Zip), with the game's password.
 #include "EngineFixture.h"
 #include "ResourceText.h"
+#include "ZipFields.h"
+
+#include <zip.h>
 
 #include <cstdlib>
 #include <string>
@@ -59,6 +62,38 @@ int InLog(const std::string& text) {
     int count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
     return count;
+}
+
+// A wrong password for the pack that passes the one-byte check of the named
+// entry and of no other, found with libzip: Info-ZIP draws its encryption
+// headers at random, about one password in 128 passes a check.
+std::string PasswordPassingOnlyTheCheckOf(const std::string& pack, const std::string& entry) {
+    int error = 0;
+    zip_t* za = zip_open(pack.c_str(), ZIP_RDONLY, &error);
+    EXPECT_NE(za, nullptr) << pack;
+    if (!za) return "";
+    const auto opens = [za](zip_uint64_t index) {
+        zip_file_t* file = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
+        if (file) zip_fclose(file);
+        return file != nullptr;
+    };
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string candidate = "wrong" + std::to_string(i);
+        zip_set_default_password(za, candidate.c_str());
+        bool onlyThat = true;
+        for (zip_int64_t index = 0; index < count && onlyThat; ++index) {
+            const std::string name = zip_get_name(za, static_cast<zip_uint64_t>(index), 0);
+            if (name.back() != '/') onlyThat = opens(static_cast<zip_uint64_t>(index)) == (name == entry);
+        }
+        if (onlyThat) {
+            zip_discard(za);
+            return candidate;
+        }
+    }
+    zip_discard(za);
+    ADD_FAILURE() << "no password passes only the check of " << entry;
+    return "";
 }
 
 class PackWritersTest : public EngineTest {};
@@ -187,6 +222,39 @@ TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
             ASSERT_TRUE(Restart(true));
         }
     }
+}
+
+// A wrong ZipCrypto password passes an entry's one-byte check about once in
+// 256, and reading that entry then fails as damaged data does: the password
+// is still called wrong. The password is checked first on the smallest
+// protected entry, text/notes.txt here.
+TEST_F(PackWritersTest, AWrongPasswordThatPassesOneEntrysCheckIsStillCalledWrong) {
+    const std::vector<File> files = GameFiles();
+    const struct {
+        const char* name;
+        const char* command;
+    } cases[] = {{"lucky_deflate", "zip -q -r -P PASSWORD PACK ."},
+                 {"lucky_stored", "zip -q -r -0 -P PASSWORD PACK ."}};
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        const std::string wrong = PasswordPassingOnlyTheCheckOf(pack, "text/notes.txt");
+        EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), wrong.c_str())) << c.name;
+        EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password does not open its entries\n"), 1)
+            << c.name << "\n"
+            << ReadFile(LogPath());
+    }
+    // That entry damaged, with the right password: its cause, not the password.
+    const std::string pack = PackWith("damaged_first", files, "zip -q -r -0 -P PASSWORD PACK .");
+    std::string bytes = ReadFile(pack);
+    const size_t local = FindHeader(bytes, "PK\3\4", "text/notes.txt");
+    ASSERT_NE(local, std::string::npos);
+    bytes[local + 30 + ReadField(bytes, local + 26, 2) + ReadField(bytes, local + 28, 2) + 12 + 50] ^= 0x20;
+    WriteFile(pack, bytes);
+    EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), kPassword));
+    EXPECT_EQ(
+        InLog("Resource_AttachPack: cannot open " + pack + ": its entry text/notes.txt cannot be read: CRC error\n"), 1)
+        << ReadFile(LogPath());
+    EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password"), 0);
 }
 
 }  // namespace
