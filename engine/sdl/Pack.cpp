@@ -43,6 +43,7 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
         zip_discard(m_Zip);
         m_Zip = nullptr;
         m_Entries.clear();
+        m_Directory.reset();
         return false;
     }
     for (const std::string& name : repeated)
@@ -159,12 +160,35 @@ bool Pack::TryEntry(uint64_t index, bool whole, std::string& why, int& openError
     }
     zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
     if (!file) {
-        openError = zip_error_code_zip(zip_get_error(m_Zip));
-        why = zip_strerror(m_Zip);
+        why = WhyNotOpened(index, &openError);
         return false;
     }
     zip_fclose(file);
     return true;
+}
+
+// libzip's reason and code, unless the pack is damaged where the entry lies:
+// that then stands for whatever libzip made of it (a wrong password, say).
+std::string Pack::WhyNotOpened(uint64_t index, int* openError) {
+    const int code = zip_error_code_zip(zip_get_error(m_Zip));
+    const std::string reason = zip_strerror(m_Zip);
+    const std::string damage = WhereDamaged(index);
+    if (openError) *openError = damage.empty() ? code : ZIP_ER_INCONS;
+    return damage.empty() ? reason : damage;
+}
+
+// Without libzip's strict check, an entry the pack's directory places wrong
+// shows only when it is read, and libzip's reason ("Invalid argument") does
+// not say so: the directory is read again, once, to tell.
+std::string Pack::WhereDamaged(uint64_t index) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const char* stored = zip_get_name(m_Zip, index, ZIP_FL_ENC_RAW);
+    if (!stored || zip_stat_index(m_Zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE)) return "";
+    if (!m_Directory)
+        m_Directory = std::make_unique<ZipDirectory>(
+            m_Path, static_cast<uint64_t>(std::max<zip_int64_t>(zip_get_num_entries(m_Zip, 0), 0)));
+    return m_Directory->WhyMisplaced(index, stored, st.comp_size);
 }
 
 bool Pack::Contains(const std::string& normalisedName) const { return m_Entries.count(normalisedName) != 0; }
@@ -246,15 +270,14 @@ bool Pack::ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& w
     const std::string unreadable = WhyUnreadable(st);
     if (!unreadable.empty()) return Refuse(why, unreadable);
     zip_file_t* file = zip_fopen_index(m_Zip, index, 0);
-    if (!file) {
-        if (openError) *openError = zip_error_code_zip(zip_get_error(m_Zip));
-        return Refuse(why, zip_strerror(m_Zip));
-    }
+    if (!file) return Refuse(why, WhyNotOpened(index, openError));
     char* buffer = nullptr;
     const bool ok = ReadWhole(file, st.size, &buffer, why);
     zip_fclose(file);
     if (!ok) {
         std::free(buffer);
+        const std::string damage = WhereDamaged(index);
+        if (!damage.empty()) why = damage;
         return false;
     }
     buffer[st.size] = 0;

@@ -257,4 +257,67 @@ TEST_F(PackWritersTest, AWrongPasswordThatPassesOneEntrysCheckIsStillCalledWrong
     EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password"), 0);
 }
 
+// The pack's directory places an entry outside the file, where its header is
+// not, or with data that runs past the end: the pack attaches and its other
+// entries read, and that entry, when read, says the pack is damaged there.
+// The entry the password is checked on, so damaged, stops the attach.
+TEST_F(PackWritersTest, AnEntryThePackPlacesWrongSaysThePackIsDamaged) {
+    const struct {
+        const char* name;
+        const char* command;
+        const char* entry;
+        void (*spoil)(std::string& pack, size_t central);
+        const char* reason;
+    } cases[] = {
+        {"past_end", "zip -q -r -P PASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, pack.size() + 1000); },
+         "its data lies outside PAK: the pack is damaged"},
+        {"not_a_header", "bsdtar --format zip -cf PACK scripts images text", "scripts/menu.lua",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, ReadField(pack, central + 42, 4) + 7); },
+         "its header is not where the directory of PAK places it: the pack is damaged"},
+        {"another_header", "7zz a -tzip -pPASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) {
+             Write32(pack, central + 42, FindHeader(pack, "PK\3\4", "images/title.png"));
+         },
+         "its header is not where the directory of PAK places it: the pack is damaged"},
+        {"runs_past_end", "zip -q -r -0 -fz -P PASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) {
+             Write32(pack, central + 20, ReadField(pack, central + 20, 4) + pack.size());
+         },
+         "its data runs past the end of PAK: the pack is damaged"},
+        {"first_past_end", "zip -q -r -P PASSWORD PACK .", "text/notes.txt",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, pack.size() + 1000); },
+         "its data lies outside PAK: the pack is damaged"},
+    };
+    const std::vector<File> files = GameFiles();
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        std::string bytes = ReadFile(pack);
+        const size_t central = FindHeader(bytes, "PK\1\2", c.entry);
+        ASSERT_NE(central, std::string::npos) << c.name;
+        c.spoil(bytes, central);
+        WriteFile(pack, bytes);
+        const std::string reason = ReplaceAll(c.reason, "PAK", c.name + std::string(".pak"));
+        if (std::string(c.entry) == "text/notes.txt") {
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name;
+            EXPECT_EQ(InLog("Resource_AttachPack: cannot open " + pack +
+                            ": its entry text/notes.txt cannot be read: " + reason + "\n"),
+                      1)
+                << ReadFile(LogPath());
+            continue;
+        }
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name << "\n" << ReadFile(LogPath());
+        for (const File& file : files) {
+            if (file.name == c.entry) continue;
+            EXPECT_EQ(ResourceText(gfx, file.name.c_str()), file.contents) << c.name;
+        }
+        EXPECT_EQ(ResourceText(gfx, c.entry), "<none>") << c.name;
+        EXPECT_EQ(gfx->Resource_GetError(), "in " + pack + " but cannot be read: " + reason) << c.name;
+        EXPECT_EQ(InLog("Resource_Load: cannot read " + std::string(c.entry) + " from " + pack + ": " + reason + "\n"),
+                  1)
+            << c.name;
+        ASSERT_TRUE(Restart(true));
+    }
+}
+
 }  // namespace
