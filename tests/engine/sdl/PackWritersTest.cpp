@@ -144,6 +144,8 @@ TEST_F(PackWritersTest, NamesThatBeginWithADotFolderAreFound) {
     EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), files[0].contents);
     EXPECT_EQ(ResourceText(gfx, ".\\images\\title.png"), files[1].contents);
     EXPECT_EQ(ResourceText(gfx, "././text/notes.txt"), files[2].contents);
+    // Detaches the pack, whose names the next tests' packs hold too.
+    ASSERT_TRUE(Restart(true));
 }
 
 // An updated file appended to a pack gives two entries of one name, and
