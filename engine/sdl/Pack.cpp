@@ -43,6 +43,7 @@ bool Pack::Open(const std::string& path, const char* password, Log& log) {
         zip_discard(m_Zip);
         m_Zip = nullptr;
         m_Entries.clear();
+        m_Directory.reset();
         return false;
     }
     for (const std::string& name : repeated)
@@ -67,6 +68,8 @@ std::set<std::string> Pack::ReadNames() {
 
 namespace {
 
+bool IsPasswordError(int openError) { return openError == ZIP_ER_WRONGPASSWD || openError == ZIP_ER_NOPASSWD; }
+
 // The entry the password is checked on: of the protected entries, the
 // smallest that reads whole here, else the smallest that decrypts (of those
 // of one size, the first in the pack).
@@ -88,13 +91,15 @@ struct PasswordProbe {
 }  // namespace
 
 // A wrong password shows only when an entry is opened (its check value) or
-// read whole (its CRC), so one protected entry is tried at attach time.
+// read whole (its CRC), so one protected entry is tried at attach time, and
+// when it fails otherwise, a few more are opened.
 // False with an empty problem for a wrong (or missing) password, else with
 // what went wrong. With no protected entry that decrypts here the password
 // cannot be checked: a pack whose protection is all of a kind not read here
 // is refused, naming an entry.
 bool Pack::CheckPassword(std::string& problem) {
     PasswordProbe probe, undecryptable;
+    std::vector<uint64_t> decryptable;
     std::string refusal;
     for (const auto& entry : m_Entries) {
         zip_stat_t st;
@@ -106,6 +111,7 @@ bool Pack::CheckPassword(std::string& problem) {
         if (!IsProtected(st)) continue;
         if (CanDecrypt(st)) {
             probe.Offer(entry.first, entry.second, WhyUnreadable(st).empty(), st.size);
+            decryptable.push_back(entry.second);
             continue;
         }
         undecryptable.Offer(entry.first, entry.second, false, 0);
@@ -118,9 +124,28 @@ bool Pack::CheckPassword(std::string& problem) {
     std::string why;
     int openError = ZIP_ER_OK;
     if (TryEntry(probe.index, probe.whole, why, openError)) return true;
-    if (openError != ZIP_ER_WRONGPASSWD && openError != ZIP_ER_NOPASSWD)
-        problem = "its entry " + *probe.name + " cannot be read: " + why;
+    if (IsPasswordError(openError) || !OthersOpen(probe.index, decryptable)) return false;
+    problem = "its entry " + *probe.name + " cannot be read: " + why;
     return false;
+}
+
+// A wrong password passes an entry's check value now and then (ZipCrypto's
+// one byte, which libzip matches against two values: once in 128), and
+// reading that entry then fails as damaged data would. A few other protected
+// entries, opened without being read, tell the two apart: a wrong password
+// passes all eight about once in 2^56 tries.
+bool Pack::OthersOpen(uint64_t failed, std::vector<uint64_t> indices) {
+    constexpr int kOthers = 8;
+    std::sort(indices.begin(), indices.end());
+    int tried = 0;
+    for (uint64_t index : indices) {
+        if (index == failed) continue;
+        if (tried++ == kOthers) break;
+        std::string why;
+        int openError = ZIP_ER_OK;
+        if (!TryEntry(index, false, why, openError) && IsPasswordError(openError)) return false;
+    }
+    return true;
 }
 
 // An entry whose compression is not read here is opened without
@@ -135,12 +160,35 @@ bool Pack::TryEntry(uint64_t index, bool whole, std::string& why, int& openError
     }
     zip_file_t* file = zip_fopen_index(m_Zip, index, ZIP_FL_COMPRESSED);
     if (!file) {
-        openError = zip_error_code_zip(zip_get_error(m_Zip));
-        why = zip_strerror(m_Zip);
+        why = WhyNotOpened(index, &openError);
         return false;
     }
     zip_fclose(file);
     return true;
+}
+
+// libzip's reason and code, unless the pack is damaged where the entry lies:
+// that then stands for whatever libzip made of it (a wrong password, say).
+std::string Pack::WhyNotOpened(uint64_t index, int* openError) {
+    const int code = zip_error_code_zip(zip_get_error(m_Zip));
+    const std::string reason = zip_strerror(m_Zip);
+    const std::string damage = WhereDamaged(index);
+    if (openError) *openError = damage.empty() ? code : ZIP_ER_INCONS;
+    return damage.empty() ? reason : damage;
+}
+
+// Without libzip's strict check, an entry the pack's directory places wrong
+// shows only when it is read, and libzip's reason ("Invalid argument") does
+// not say so: the directory is read again, once, to tell.
+std::string Pack::WhereDamaged(uint64_t index) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const char* stored = zip_get_name(m_Zip, index, ZIP_FL_ENC_RAW);
+    if (!stored || zip_stat_index(m_Zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE)) return "";
+    if (!m_Directory)
+        m_Directory = std::make_unique<ZipDirectory>(
+            m_Path, static_cast<uint64_t>(std::max<zip_int64_t>(zip_get_num_entries(m_Zip, 0), 0)));
+    return m_Directory->WhyMisplaced(index, stored, st.comp_size);
 }
 
 bool Pack::Contains(const std::string& normalisedName) const { return m_Entries.count(normalisedName) != 0; }
@@ -222,15 +270,14 @@ bool Pack::ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& w
     const std::string unreadable = WhyUnreadable(st);
     if (!unreadable.empty()) return Refuse(why, unreadable);
     zip_file_t* file = zip_fopen_index(m_Zip, index, 0);
-    if (!file) {
-        if (openError) *openError = zip_error_code_zip(zip_get_error(m_Zip));
-        return Refuse(why, zip_strerror(m_Zip));
-    }
+    if (!file) return Refuse(why, WhyNotOpened(index, openError));
     char* buffer = nullptr;
     const bool ok = ReadWhole(file, st.size, &buffer, why);
     zip_fclose(file);
     if (!ok) {
         std::free(buffer);
+        const std::string damage = WhereDamaged(index);
+        if (!damage.empty()) why = damage;
         return false;
     }
     buffer[st.size] = 0;

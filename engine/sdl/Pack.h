@@ -2,7 +2,10 @@
 // read whole, decrypted with the pack's password (traditional or AES).
 #pragma once
 
+#include "engine/sdl/ZipDirectory.h"
+
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -40,11 +43,19 @@ private:
     // libzip's code in openError.
     bool ReadIndex(uint64_t index, void** data, uint32_t* size, std::string& why, int* openError = nullptr);
     bool CheckPassword(std::string& problem);
+    // False when the password is wrong for one of a few of these entries.
+    bool OthersOpen(uint64_t failed, std::vector<uint64_t> indices);
     bool TryEntry(uint64_t index, bool whole, std::string& why, int& openError);
+    // Why the entry did not open, and libzip's code in openError (if given).
+    std::string WhyNotOpened(uint64_t index, int* openError);
+    // Why the entry cannot lie where the pack's directory places it, or "".
+    std::string WhereDamaged(uint64_t index);
 
     zip* m_Zip = nullptr;
     std::string m_Path;
     std::unordered_map<std::string, uint64_t> m_Entries;
+    // Read at the first entry that fails.
+    std::unique_ptr<ZipDirectory> m_Directory;
 };
 
 }  // namespace gfxsdl

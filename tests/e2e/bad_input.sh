@@ -43,7 +43,7 @@ no_display() {
 latin1_in_utf8() { sed -i 's|<string_values>|&<section name="Caf\xe9 Bar" />|' "$1"; }
 
 # Spoils the entry NAME of the pack: "flip" turns a byte amid its data, "claim"
-# makes both its headers state 2 GB.
+# makes both its headers state 2 GB, "outside" places it past the pack's end.
 spoil_entry() {
     python3 - "$1" "$2" "$3" <<'PY'
 import struct, sys
@@ -56,6 +56,8 @@ local = struct.unpack_from('<I', data, central + 42)[0]
 if how == 'flip':
     start = local + 30 + sum(struct.unpack_from('<HH', data, local + 26))
     data[start + struct.unpack_from('<I', data, central + 20)[0] // 2] ^= 0x5A
+elif how == 'outside':
+    struct.pack_into('<I', data, central + 42, len(data) + 1000)
 else:
     struct.pack_into('<I', data, local + 22, 0x80000000)
     struct.pack_into('<I', data, central + 24, 0x80000000)
@@ -78,6 +80,7 @@ cases=(
     "pack-truncated|error|truncate_half \$game/game.pak"
     "pack-entry-corrupt|error|spoil_entry \$game/game.pak scripts/menu.lua flip"
     "pack-entry-claims-2gb|error|spoil_entry \$game/game.pak scripts/menu.lua claim"
+    "pack-entry-outside|error|spoil_entry \$game/game.pak scripts/menu.lua outside"
     "pack-7zip-deflate64|error|repack_7zip -mm=Deflate64"
     "pack-7zip-aes|error|repack_7zip -mem=AES256"
     "script-missing|error|rm \$src/scripts/menu.lua"
@@ -168,9 +171,11 @@ run_case() {
         grep -aq "^script: scripts.menu.lua: in .*game.pak but cannot be read: ." "$dir/stderr" &&
             ! grep -aq "No error" "$game/program.log" || ok=0
     fi
-    # A pack of what this program cannot read says what, and what to use.
+    # A pack of what this program cannot read says what, and what to use; a
+    # damaged one says so.
     local reason=""
     case $name in
+    pack-entry-outside) reason="its data lies outside game.pak: the pack is damaged" ;;
     pack-7zip-deflate64) reason="it uses Deflate64 compression, which this program cannot read; pack it with Deflate" ;;
     pack-7zip-aes)
         reason="it is protected with AES as 7-Zip writes it (without a CRC), which this program cannot read;"

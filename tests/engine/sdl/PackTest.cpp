@@ -2,6 +2,7 @@
 // attach order and the disk fallback.
 #include "EngineFixture.h"
 #include "ResourceText.h"
+#include "ZipFields.h"
 
 #include <zip.h>
 
@@ -60,17 +61,6 @@ std::string ZipWithAes(const std::string& name, const char* password, const std:
     }
     EXPECT_EQ(zip_close(za), 0);
     return path;
-}
-
-// A little-endian field of a zip header.
-uint32_t ReadField(const std::string& bytes, size_t at, int length) {
-    uint32_t value = 0;
-    for (int i = length - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-    return value;
-}
-
-void Write32(std::string& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
 class PackTest : public EngineTest {};

@@ -2,6 +2,9 @@
 // libarchive's bsdtar, 7-Zip), with the game's password.
 #include "EngineFixture.h"
 #include "ResourceText.h"
+#include "ZipFields.h"
+
+#include <zip.h>
 
 #include <cstdlib>
 #include <string>
@@ -61,6 +64,38 @@ int InLog(const std::string& text) {
     return count;
 }
 
+// A wrong password for the pack that passes the one-byte check of the named
+// entry and of no other, found with libzip: Info-ZIP draws its encryption
+// headers at random, about one password in 128 passes a check.
+std::string PasswordPassingOnlyTheCheckOf(const std::string& pack, const std::string& entry) {
+    int error = 0;
+    zip_t* za = zip_open(pack.c_str(), ZIP_RDONLY, &error);
+    EXPECT_NE(za, nullptr) << pack;
+    if (!za) return "";
+    const auto opens = [za](zip_uint64_t index) {
+        zip_file_t* file = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
+        if (file) zip_fclose(file);
+        return file != nullptr;
+    };
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string candidate = "wrong" + std::to_string(i);
+        zip_set_default_password(za, candidate.c_str());
+        bool onlyThat = true;
+        for (zip_int64_t index = 0; index < count && onlyThat; ++index) {
+            const std::string name = zip_get_name(za, static_cast<zip_uint64_t>(index), 0);
+            if (name.back() != '/') onlyThat = opens(static_cast<zip_uint64_t>(index)) == (name == entry);
+        }
+        if (onlyThat) {
+            zip_discard(za);
+            return candidate;
+        }
+    }
+    zip_discard(za);
+    ADD_FAILURE() << "no password passes only the check of " << entry;
+    return "";
+}
+
 class PackWritersTest : public EngineTest {};
 
 // Their local headers differ from the central directory in ways that do not
@@ -109,6 +144,8 @@ TEST_F(PackWritersTest, NamesThatBeginWithADotFolderAreFound) {
     EXPECT_EQ(ResourceText(gfx, "scripts\\menu.lua"), files[0].contents);
     EXPECT_EQ(ResourceText(gfx, ".\\images\\title.png"), files[1].contents);
     EXPECT_EQ(ResourceText(gfx, "././text/notes.txt"), files[2].contents);
+    // Detaches the pack, whose names the next tests' packs hold too.
+    ASSERT_TRUE(Restart(true));
 }
 
 // An updated file appended to a pack gives two entries of one name, and
@@ -186,6 +223,102 @@ TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
             }
             ASSERT_TRUE(Restart(true));
         }
+    }
+}
+
+// A wrong ZipCrypto password passes an entry's one-byte check about once in
+// 256, and reading that entry then fails as damaged data does: the password
+// is still called wrong. The password is checked first on the smallest
+// protected entry, text/notes.txt here.
+TEST_F(PackWritersTest, AWrongPasswordThatPassesOneEntrysCheckIsStillCalledWrong) {
+    const std::vector<File> files = GameFiles();
+    const struct {
+        const char* name;
+        const char* command;
+    } cases[] = {{"lucky_deflate", "zip -q -r -P PASSWORD PACK ."},
+                 {"lucky_stored", "zip -q -r -0 -P PASSWORD PACK ."}};
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        const std::string wrong = PasswordPassingOnlyTheCheckOf(pack, "text/notes.txt");
+        EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), wrong.c_str())) << c.name;
+        EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password does not open its entries\n"), 1)
+            << c.name << "\n"
+            << ReadFile(LogPath());
+    }
+    // That entry damaged, with the right password: its cause, not the password.
+    const std::string pack = PackWith("damaged_first", files, "zip -q -r -0 -P PASSWORD PACK .");
+    std::string bytes = ReadFile(pack);
+    const size_t local = FindHeader(bytes, "PK\3\4", "text/notes.txt");
+    ASSERT_NE(local, std::string::npos);
+    bytes[local + 30 + ReadField(bytes, local + 26, 2) + ReadField(bytes, local + 28, 2) + 12 + 50] ^= 0x20;
+    WriteFile(pack, bytes);
+    EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), kPassword));
+    EXPECT_EQ(
+        InLog("Resource_AttachPack: cannot open " + pack + ": its entry text/notes.txt cannot be read: CRC error\n"), 1)
+        << ReadFile(LogPath());
+    EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password"), 0);
+}
+
+// The pack's directory places an entry outside the file, where its header is
+// not, or with data that runs past the end: the pack attaches and its other
+// entries read, and that entry, when read, says the pack is damaged there.
+// The entry the password is checked on, so damaged, stops the attach.
+TEST_F(PackWritersTest, AnEntryThePackPlacesWrongSaysThePackIsDamaged) {
+    const struct {
+        const char* name;
+        const char* command;
+        const char* entry;
+        void (*spoil)(std::string& pack, size_t central);
+        const char* reason;
+    } cases[] = {
+        {"past_end", "zip -q -r -P PASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, pack.size() + 1000); },
+         "its data lies outside PAK: the pack is damaged"},
+        {"not_a_header", "bsdtar --format zip -cf PACK scripts images text", "scripts/menu.lua",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, ReadField(pack, central + 42, 4) + 7); },
+         "its header is not where the directory of PAK places it: the pack is damaged"},
+        {"another_header", "7zz a -tzip -pPASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) {
+             Write32(pack, central + 42, FindHeader(pack, "PK\3\4", "images/title.png"));
+         },
+         "its header is not where the directory of PAK places it: the pack is damaged"},
+        {"runs_past_end", "zip -q -r -0 -fz -P PASSWORD PACK .", "scripts/menu.lua",
+         [](std::string& pack, size_t central) {
+             Write32(pack, central + 20, ReadField(pack, central + 20, 4) + pack.size());
+         },
+         "its data runs past the end of PAK: the pack is damaged"},
+        {"first_past_end", "zip -q -r -P PASSWORD PACK .", "text/notes.txt",
+         [](std::string& pack, size_t central) { Write32(pack, central + 42, pack.size() + 1000); },
+         "its data lies outside PAK: the pack is damaged"},
+    };
+    const std::vector<File> files = GameFiles();
+    for (const auto& c : cases) {
+        const std::string pack = PackWith(c.name, files, c.command);
+        std::string bytes = ReadFile(pack);
+        const size_t central = FindHeader(bytes, "PK\1\2", c.entry);
+        ASSERT_NE(central, std::string::npos) << c.name;
+        c.spoil(bytes, central);
+        WriteFile(pack, bytes);
+        const std::string reason = ReplaceAll(c.reason, "PAK", c.name + std::string(".pak"));
+        if (std::string(c.entry) == "text/notes.txt") {
+            EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name;
+            EXPECT_EQ(InLog("Resource_AttachPack: cannot open " + pack +
+                            ": its entry text/notes.txt cannot be read: " + reason + "\n"),
+                      1)
+                << ReadFile(LogPath());
+            continue;
+        }
+        ASSERT_TRUE(gfx->Resource_AttachPack(pack.c_str(), kPassword)) << c.name << "\n" << ReadFile(LogPath());
+        for (const File& file : files) {
+            if (file.name == c.entry) continue;
+            EXPECT_EQ(ResourceText(gfx, file.name.c_str()), file.contents) << c.name;
+        }
+        EXPECT_EQ(ResourceText(gfx, c.entry), "<none>") << c.name;
+        EXPECT_EQ(gfx->Resource_GetError(), "in " + pack + " but cannot be read: " + reason) << c.name;
+        EXPECT_EQ(InLog("Resource_Load: cannot read " + std::string(c.entry) + " from " + pack + ": " + reason + "\n"),
+                  1)
+            << c.name;
+        ASSERT_TRUE(Restart(true));
     }
 }
 
