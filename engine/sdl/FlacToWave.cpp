@@ -1,5 +1,6 @@
 #include "engine/sdl/FlacToWave.h"
 
+#include "engine/sdl/ByteOrder.h"
 #include "engine/sdl/FlacLibrary.h"
 
 #include <SDL.h>
@@ -31,10 +32,6 @@ bool IsOggFlac(const uint8_t* data, size_t size) {
     if (size < 27 || std::memcmp(data, "OggS", 4) != 0) return false;
     const size_t packet = 27 + size_t(data[26]);
     return packet + sizeof kMapping <= size && std::memcmp(data + packet, kMapping, sizeof kMapping) == 0;
-}
-
-void PutLittle(uint8_t* at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 struct FrameFormat {
@@ -231,17 +228,17 @@ FittedSound Finish(Decoding& d) {
     uint8_t* h = d.wave.data();
     const uint32_t frameBytes = 2 * unsigned(d.device.channels);
     std::memcpy(h, "RIFF", 4);
-    PutLittle(h + 4, static_cast<uint32_t>(d.wave.size() - 8), 4);
+    PutLittle32(h + 4, static_cast<uint32_t>(d.wave.size() - 8));
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    PutLittle(h + 16, 16, 4);
-    PutLittle(h + 20, 1, 2);  // PCM
-    PutLittle(h + 22, unsigned(d.device.channels), 2);
-    PutLittle(h + 24, unsigned(d.device.frequency), 4);
-    PutLittle(h + 28, unsigned(d.device.frequency) * frameBytes, 4);
-    PutLittle(h + 32, frameBytes, 2);
-    PutLittle(h + 34, 16, 2);
+    PutLittle32(h + 16, 16);
+    PutLittle16(h + 20, 1);  // PCM
+    PutLittle16(h + 22, unsigned(d.device.channels));
+    PutLittle32(h + 24, unsigned(d.device.frequency));
+    PutLittle32(h + 28, unsigned(d.device.frequency) * frameBytes);
+    PutLittle16(h + 32, frameBytes);
+    PutLittle16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    PutLittle(h + 40, static_cast<uint32_t>(d.wave.size() - kWaveHeader), 4);
+    PutLittle32(h + 40, static_cast<uint32_t>(d.wave.size() - kWaveHeader));
     return {std::move(d.wave), std::string()};
 }
 
