@@ -1,5 +1,7 @@
 #include "engine/sdl/AiffChunks.h"
 
+#include "engine/sdl/ByteOrder.h"
+
 #include <cstring>
 
 namespace gfxsdl {
@@ -8,12 +10,6 @@ namespace {
 
 // Channels, frame count, bits per sample and rate.
 constexpr size_t kCommonFields = 18;
-
-uint32_t Big32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-uint32_t Big16(const uint8_t* p) { return uint32_t(p[0]) << 8 | uint32_t(p[1]); }
 
 // Cuts the claim at `at` to `most`; true when it claimed more.
 bool CutClaim(std::vector<uint8_t>& bytes, size_t at, size_t most) {

@@ -2,7 +2,7 @@
 
 #include "engine/sdl/AiffChunks.h"
 #include "engine/sdl/FittedSound.h"
-#include "engine/sdl/FlacMetadata.h"
+#include "engine/sdl/FlacToWave.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/MixerLibrary.h"
 #include "engine/sdl/WaveChunks.h"
@@ -25,15 +25,16 @@ bool IsVoc(const void* data, size_t size) {
     return size >= sizeof kVocSignature - 1 && std::memcmp(data, kVocSignature, sizeof kVocSignature - 1) == 0;
 }
 
-// The sound as the mixer is to read it: its header mended where the
-// mixer's reader would trust it too far.
-FittedSound Fit(const void* data, size_t size) {
+bool Untouched(const FittedSound& fitted) { return fitted.copy.empty() && fitted.refusal.empty(); }
+
+// The sound as the mixer is to read it: its header mended where the mixer's
+// reader would trust it too far, or, for FLAC, decoded into a WAV.
+FittedSound Fit(const void* data, size_t size, const DeviceFormat& device) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (auto fit : {FitAiffChunks, FitFlacMetadata}) {
-        FittedSound fitted = fit(bytes, size);
-        if (!fitted.copy.empty() || !fitted.refusal.empty()) return fitted;
-    }
-    return {FitWaveChunks(bytes, size), std::string()};
+    FittedSound fitted = FlacToWave(bytes, size, device);
+    if (Untouched(fitted)) fitted = FitAiffChunks(bytes, size);
+    if (Untouched(fitted)) fitted.copy = FitWaveChunks(bytes, size);
+    return fitted;
 }
 
 Mix_Chunk* DecodeChunk(const MixerLibrary& mixer, const void* data, size_t size) {
@@ -68,8 +69,10 @@ bool Audio::Open() {
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (m_Mixer->QuerySpec(&frequency, &format, &channels))
+    if (m_Mixer->QuerySpec(&frequency, &format, &channels)) {
         m_FrameBytes = static_cast<uint32_t>(std::max(1, SDL_AUDIO_BITSIZE(format) / 8 * channels));
+        m_Device = DeviceFormat{frequency, channels};
+    }
     int voices = m_Mixer->AllocateChannels(kVoices);
     m_Voices.assign(static_cast<size_t>(voices), Voice());
     m_Open = true;
@@ -115,7 +118,7 @@ HEFFECT Audio::Load(const void* data, size_t size, const char* name) {
 }
 
 Mix_Chunk* Audio::Decode(const void* data, size_t size, std::string& refusal) const {
-    const FittedSound fitted = Fit(data, size);
+    const FittedSound fitted = Fit(data, size, m_Device);
     if (!fitted.refusal.empty()) {
         refusal = fitted.refusal;
         return nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/gfx.h"
+#include "engine/sdl/FittedSound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,9 +34,9 @@ public:
 
     // Without a device an effect is a silent handle (0 only for bad data),
     // so that callers behave alike with sound on and off. WAV, AIFF, Ogg,
-    // FLAC and MP3; VOC sounds are refused, and so is a sound that holds not
-    // one frame to play. A refusal is logged once per name, the file's
-    // (null: the sound came from memory).
+    // FLAC (also in Ogg) and MP3; VOC sounds are refused, and so is a sound
+    // that holds not one frame to play. A refusal is logged once per name,
+    // the file's (null: the sound came from memory).
     HEFFECT Load(const void* data, size_t size, const char* name);
     void Free(HEFFECT effect);
     HCHANNEL Play(HEFFECT effect, int volume, int pan, float pitch, bool loop);
@@ -75,6 +76,7 @@ private:
     HCHANNEL m_NextChannel = 1;
     int m_EffectsVolume = 100, m_MusicVolume = 100, m_StreamVolume = 100;
     uint32_t m_FrameBytes = 4;  // of the device's format: the least a chunk must hold to play
+    DeviceFormat m_Device;
 };
 
 }  // namespace gfxsdl

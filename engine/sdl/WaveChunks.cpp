@@ -1,18 +1,12 @@
 #include "engine/sdl/WaveChunks.h"
 
+#include "engine/sdl/ByteOrder.h"
+
 #include <cstring>
 
 namespace gfxsdl {
 
 namespace {
-
-uint32_t Little32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void PutLittle32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Where the chunks start: after the 12-byte RIFF header, or right after
 // "WAVE" in a file without one (SDL takes both); 0 for anything else.

@@ -1,5 +1,6 @@
 // Effects and channels on SDL's dummy audio driver.
 #include "EngineFixture.h"
+#include "SoundFiles.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,15 +11,6 @@
 using namespace enginetest;
 
 namespace {
-
-// The bytes of a sound a real encoder makes: the command (sox, ffmpeg)
-// writes OUT, a file of that name in the test folder. Empty when it failed.
-std::string Encoded(const std::string& name, std::string command) {
-    const std::string path = TempFolder() + name;
-    command.replace(command.find("OUT"), 3, "'" + path + "'");
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return {};
-    return ReadFile(path);
-}
 
 // Where the first page of sound of an Ogg stream begins (its granule
 // position is not 0): the pages before it hold the codec's headers.
@@ -35,18 +27,6 @@ size_t OggHeadersEnd(const std::string& ogg) {
         at += 27 + segments + body;
     }
     return ogg.size();
-}
-
-// Where the body of the first metadata block of this type lies in a FLAC
-// file; npos when there is none.
-size_t FlacBlock(const std::string& flac, int type) {
-    for (size_t at = 4; at + 4 <= flac.size();) {
-        const auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(flac[at + i])); };
-        if ((byte(0) & 0x7F) == static_cast<size_t>(type)) return at + 4;
-        if (byte(0) & 0x80) break;
-        at += 4 + (byte(1) << 16 | byte(2) << 8 | byte(3));
-    }
-    return std::string::npos;
 }
 
 // How often the log holds this line.
@@ -170,6 +150,14 @@ TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
             // STREAMINFO counts five channels of the stereo frames.
             channels[20] = static_cast<char>((channels[20] & ~0x0E) | 4 << 1);
             sounds.push_back({"damaged-channels.flac", channels});
+            // A later frame of one channel, longer than the others: the
+            // mixer's reader read the second channel of it all the same.
+            const std::vector<size_t> frames = FlacFrames(whole);
+            ASSERT_GE(frames.size(), 3u);
+            const FlacFrameCodes mono{0, 4, Byte(whole, frames[1] + 2) & 0x0F};
+            sounds.push_back(
+                {"damaged-later-frame.flac",
+                 whole.substr(0, frames[1]) + RewrittenFlacFrame(whole, frames[1], mono) + whole.substr(frames[2])});
         }
     }
     for (const auto& sound : sounds) {
@@ -194,8 +182,9 @@ TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
 TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
     const std::string ogg = Encoded("whole.ogg", "sox -n -r 44100 -c 2 OUT synth 1 sine 440");
     const std::string ima = Encoded("whole-ima.wav", "sox -n -r 44100 -c 2 -e ima-adpcm OUT synth 1 sine 440");
-    ASSERT_FALSE(ogg.empty() || ima.empty()) << "sox cannot write Ogg or IMA ADPCM";
-    for (const char* whole : {"whole.ogg", "whole-ima.wav"}) {
+    const std::string flac = Encoded("whole.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 1 sine 440");
+    ASSERT_FALSE(ogg.empty() || ima.empty() || flac.empty()) << "sox cannot write Ogg, IMA ADPCM or FLAC";
+    for (const char* whole : {"whole.ogg", "whole-ima.wav", "whole.flac"}) {
         HEFFECT e = gfx->Effect_Load((TempFolder() + whole).c_str());
         EXPECT_NE(gfx->Effect_PlayEx(e), 0u) << whole;
         gfx->Effect_Free(e);
@@ -204,6 +193,7 @@ TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
         {"headers-only.ogg", ogg.substr(0, OggHeadersEnd(ogg))},
         // Cut inside the header of its first block: the reader keeps whole blocks only.
         {"first-block-cut.wav", ima.substr(0, ima.find("data") + 8 + 3)},
+        {"metadata-only.flac", flac.substr(0, FlacFrames(flac).at(0))},
         {"empty.wav", ""},
     };
     for (const auto& sound : sounds) WriteFile(TempFolder() + sound.first, sound.second);

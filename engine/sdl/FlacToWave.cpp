@@ -1,0 +1,264 @@
+#include "engine/sdl/FlacToWave.h"
+
+#include "engine/sdl/ByteOrder.h"
+#include "engine/sdl/FlacLibrary.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gfxsdl {
+
+namespace {
+
+constexpr size_t kWaveHeader = 44;
+// SDL reads memory of at most INT_MAX bytes.
+constexpr size_t kMaxWave = INT_MAX;
+// SDL's audio stream overflows its sizes, and crashes, on a put that
+// resamples to gigabytes: a long frame at a rate of a few hertz.
+constexpr uint64_t kMaxResampledFrame = uint64_t(1) << 24;  // device frames
+
+bool IsNativeFlac(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "fLaC", 4) == 0; }
+
+// An Ogg stream whose first packet is the header of FLAC's mapping.
+bool IsOggFlac(const uint8_t* data, size_t size) {
+    static constexpr char kMapping[] = {'\x7F', 'F', 'L', 'A', 'C'};
+    if (size < 27 || std::memcmp(data, "OggS", 4) != 0) return false;
+    const size_t packet = 27 + size_t(data[26]);
+    return packet + sizeof kMapping <= size && std::memcmp(data + packet, kMapping, sizeof kMapping) == 0;
+}
+
+struct FrameFormat {
+    unsigned channels = 0, bits = 0, rate = 0;
+    bool operator!=(const FrameFormat& other) const {
+        return channels != other.channels || bits != other.bits || rate != other.rate;
+    }
+};
+
+// A sample of the stream's bits as 16, as the mixer's FLAC reader made it:
+// its low bits dropped, or zeros added below.
+struct Narrowing {
+    int right, left;
+    int16_t operator()(FLAC__int32 sample) const {
+        return static_cast<int16_t>(static_cast<uint32_t>(sample >> right) << left);
+    }
+};
+
+// 16 bits as they are: the most usual, and the loop is shortest without shifts.
+struct Same {
+    int16_t operator()(FLAC__int32 sample) const { return static_cast<int16_t>(sample); }
+};
+
+// The decoding of one sound, fed by libFLAC's callbacks.
+struct Decoding {
+    Decoding(const uint8_t* bytes, size_t length, const DeviceFormat& format)
+        : data(bytes), size(length), device(format) {}
+
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    DeviceFormat device;
+    FrameFormat first;      // of the first frame; no channels before it
+    unsigned channels = 0;  // of the samples written: three are mixed into two
+    Narrowing sixteen{0, 0};
+    std::vector<uint8_t> wave;     // header, then the samples
+    std::vector<uint8_t> samples;  // of a frame, to resample
+    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream{nullptr, SDL_FreeAudioStream};
+};
+
+void StoreLittle(uint8_t* at, int16_t sample) {
+    const uint16_t value = SDL_SwapLE16(static_cast<uint16_t>(sample));
+    std::memcpy(at, &value, 2);
+}
+
+// The samples of `kChannels` channels interleaved.
+template <unsigned kChannels, class Sixteen>
+void InterleaveAll(const FLAC__int32* const buffer[], unsigned length, Sixteen sixteen, uint8_t* out) {
+    const FLAC__int32* channels[kChannels];
+    std::copy(buffer, buffer + kChannels, channels);
+    for (unsigned i = 0; i < length; ++i)
+        for (unsigned c = 0; c < kChannels; ++c, out += 2) StoreLittle(out, sixteen(channels[c][i]));
+}
+
+// Three channels as two, the sides with half the centre.
+template <class Sixteen>
+void InterleaveThree(const FLAC__int32* const buffer[], unsigned length, Sixteen sixteen, uint8_t* out) {
+    const FLAC__int32 *left = buffer[0], *right = buffer[1], *centre = buffer[2];
+    for (unsigned i = 0; i < length; ++i, out += 4) {
+        const int half = sixteen(centre[i]) / 2;
+        StoreLittle(out, static_cast<int16_t>(std::clamp(sixteen(left[i]) + half, -32768, 32767)));
+        StoreLittle(out + 2, static_cast<int16_t>(std::clamp(sixteen(right[i]) + half, -32768, 32767)));
+    }
+}
+
+template <class Sixteen>
+void InterleaveFrame(unsigned channels, const FLAC__int32* const buffer[], unsigned length, Sixteen sixteen,
+                     uint8_t* out) {
+    switch (channels) {
+        case 1:
+            return InterleaveAll<1>(buffer, length, sixteen, out);
+        case 2:
+            return InterleaveAll<2>(buffer, length, sixteen, out);
+        case 3:
+            return InterleaveThree(buffer, length, sixteen, out);
+        case 4:
+            return InterleaveAll<4>(buffer, length, sixteen, out);
+        case 5:
+            return InterleaveAll<5>(buffer, length, sixteen, out);
+        case 6:
+            return InterleaveAll<6>(buffer, length, sixteen, out);
+        case 7:
+            return InterleaveAll<7>(buffer, length, sixteen, out);
+        default:
+            return InterleaveAll<8>(buffer, length, sixteen, out);
+    }
+}
+
+// A frame's samples as the mixer's FLAC reader made them: interleaved, 16
+// bits, little-endian.
+void Interleave(const Decoding& d, const FLAC__Frame& frame, const FLAC__int32* const buffer[], uint8_t* out) {
+    if (d.first.bits == 16)
+        InterleaveFrame(d.first.channels, buffer, frame.header.blocksize, Same(), out);
+    else
+        InterleaveFrame(d.first.channels, buffer, frame.header.blocksize, d.sixteen, out);
+}
+
+// Room for `bytes` more at the end of the WAV; null past its limit.
+uint8_t* Grow(Decoding& d, size_t bytes) {
+    const size_t used = d.wave.size();
+    if (bytes > kMaxWave - used) return nullptr;
+    if (used + bytes > d.wave.capacity()) d.wave.reserve(std::min(std::max(used + bytes, 2 * used), kMaxWave));
+    d.wave.resize(used + bytes);
+    return d.wave.data() + used;
+}
+
+// A first size for the WAV's samples: twice what the file would hold as
+// uncompressed samples in the device's format, since FLAC seldom halves a
+// sound, and at most 32 times the file's bytes. Counted from the bytes there
+// are, never from what a header claims, and only reserved: the part no
+// sample reaches takes no memory.
+size_t FirstSize(const Decoding& d, const FrameFormat& format) {
+    const double frames = double(d.size) / (format.channels * ((format.bits + 7) / 8));
+    const double bytes = 2 * frames * d.device.frequency / format.rate * 2 * d.device.channels;
+    return static_cast<size_t>(std::min({bytes, 32.0 * double(d.size), double(kMaxWave - kWaveHeader)}));
+}
+
+// The samples of the first frame set what every later frame must match.
+bool Start(Decoding& d, const FrameFormat& format) {
+    if (format.rate == 0 || format.bits == 0 || format.bits > 32 || format.channels == 0) return false;
+    d.first = format;
+    // Three channels are played as two, the centre mixed into the sides.
+    d.channels = format.channels == 3 ? 2 : format.channels;
+    const int bits = static_cast<int>(format.bits);
+    d.sixteen = Narrowing{std::max(bits - 16, 0), std::max(16 - bits, 0)};
+    d.wave.reserve(kWaveHeader + FirstSize(d, format));
+    d.wave.resize(kWaveHeader);
+    if (static_cast<int>(d.channels) == d.device.channels && static_cast<int>(format.rate) == d.device.frequency)
+        return true;
+    d.stream.reset(SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(d.channels), static_cast<int>(format.rate),
+                                      AUDIO_S16LSB, static_cast<Uint8>(d.device.channels), d.device.frequency));
+    return d.stream != nullptr;
+}
+
+// What SDL's audio stream gives, into the WAV.
+bool Drain(Decoding& d) {
+    const int available = SDL_AudioStreamAvailable(d.stream.get());
+    if (available <= 0) return true;
+    uint8_t* out = Grow(d, size_t(available));
+    if (!out) return false;
+    const int got = SDL_AudioStreamGet(d.stream.get(), out, available);
+    d.wave.resize(d.wave.size() - size_t(available) + size_t(std::max(got, 0)));
+    return got >= 0;
+}
+
+// The frame through SDL's audio stream.
+bool Resample(Decoding& d, unsigned length) {
+    if (uint64_t(length) * unsigned(d.device.frequency) / d.first.rate > kMaxResampledFrame) return false;
+    return SDL_AudioStreamPut(d.stream.get(), d.samples.data(), static_cast<int>(d.samples.size())) == 0 && Drain(d);
+}
+
+bool Take(Decoding& d, const FLAC__Frame& frame, const FLAC__int32* const buffer[]) {
+    const FLAC__FrameHeader& header = frame.header;
+    const FrameFormat format{header.channels, header.bits_per_sample, header.sample_rate};
+    if (d.first.channels == 0 ? !Start(d, format) : format != d.first) return false;
+    const size_t bytes = size_t(header.blocksize) * d.channels * 2;
+    if (!d.stream) {
+        uint8_t* out = Grow(d, bytes);
+        if (out) Interleave(d, frame, buffer, out);
+        return out != nullptr;
+    }
+    d.samples.resize(bytes);
+    Interleave(d, frame, buffer, d.samples.data());
+    return Resample(d, header.blocksize);
+}
+
+FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client) {
+    auto& d = *static_cast<Decoding*>(client);
+    *bytes = std::min(*bytes, d.size - d.at);
+    if (*bytes == 0) return FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+    std::memcpy(buffer, d.data + d.at, *bytes);
+    d.at += *bytes;
+    return FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+}
+
+FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                     const FLAC__int32* const buffer[], void* client) {
+    // Nothing may be thrown through libFLAC: running out of memory ends the
+    // sound as the frames before have it.
+    try {
+        if (Take(*static_cast<Decoding*>(client), *frame, buffer)) return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    } catch (const std::exception&) {
+    }
+    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+}
+
+// libFLAC looks for the next frame itself.
+void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+FittedSound Finish(Decoding& d) {
+    // What the resampler keeps for the samples that would follow.
+    if (d.stream && SDL_AudioStreamFlush(d.stream.get()) == 0) Drain(d);
+    if (d.wave.size() <= kWaveHeader) return {{}, kNothingToPlay};
+    uint8_t* h = d.wave.data();
+    const uint32_t frameBytes = 2 * unsigned(d.device.channels);
+    std::memcpy(h, "RIFF", 4);
+    PutLittle32(h + 4, static_cast<uint32_t>(d.wave.size() - 8));
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    PutLittle32(h + 16, 16);
+    PutLittle16(h + 20, 1);  // PCM
+    PutLittle16(h + 22, unsigned(d.device.channels));
+    PutLittle32(h + 24, unsigned(d.device.frequency));
+    PutLittle32(h + 28, unsigned(d.device.frequency) * frameBytes);
+    PutLittle16(h + 32, frameBytes);
+    PutLittle16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    PutLittle32(h + 40, static_cast<uint32_t>(d.wave.size() - kWaveHeader));
+    return {std::move(d.wave), std::string()};
+}
+
+}  // namespace
+
+FittedSound FlacToWave(const uint8_t* data, size_t size, const DeviceFormat& device) {
+    const bool ogg = data && IsOggFlac(data, size);
+    if (!ogg && !(data && IsNativeFlac(data, size))) return {};
+    std::string error;
+    const FlacLibrary* flac = OpenFlacLibrary(error);
+    if (!flac) return {{}, "libFLAC cannot be opened: " + error};
+    std::unique_ptr<FLAC__StreamDecoder, decltype(flac->DecoderDelete)> decoder(flac->DecoderNew(),
+                                                                                flac->DecoderDelete);
+    Decoding d(data, size, device);
+    const auto init = ogg ? flac->InitOggStream : flac->InitStream;
+    if (!decoder || init(decoder.get(), Read, nullptr, nullptr, nullptr, nullptr, Write, nullptr, Error, &d) !=
+                        FLAC__STREAM_DECODER_INIT_STATUS_OK)
+        return {{}, "libFLAC cannot start decoding it"};
+    flac->ProcessUntilEndOfStream(decoder.get());
+    return Finish(d);
+}
+
+}  // namespace gfxsdl
