@@ -37,15 +37,6 @@ FittedSound Fit(const void* data, size_t size, const DeviceFormat& device) {
     return fitted;
 }
 
-Mix_Chunk* DecodeChunk(const MixerLibrary& mixer, const void* data, size_t size) {
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!source) return nullptr;
-    // Closed here: the mixer leaves the source open on some refusals.
-    Mix_Chunk* chunk = mixer.LoadWAV_RW(source, 0);
-    SDL_RWclose(source);
-    return chunk;
-}
-
 }  // namespace
 
 bool Audio::Open() {
@@ -123,8 +114,8 @@ Mix_Chunk* Audio::Decode(const void* data, size_t size, std::string& refusal) co
         refusal = fitted.refusal;
         return nullptr;
     }
-    Mix_Chunk* chunk = fitted.copy.empty() ? DecodeChunk(*m_Mixer, data, size)
-                                           : DecodeChunk(*m_Mixer, fitted.copy.data(), fitted.copy.size());
+    Mix_Chunk* chunk = fitted.copy.empty() ? LoadChunk(*m_Mixer, data, size, m_FrameBytes)
+                                           : LoadChunk(*m_Mixer, fitted.copy.data(), fitted.copy.size(), m_FrameBytes);
     if (!chunk) {
         refusal = Mix_GetError();
         if (refusal.empty()) refusal = "the decoder gives no reason";

@@ -29,4 +29,17 @@ bool FindAll(SharedLibrary& library, MixerLibrary& mixer, std::string& error) {
 
 const MixerLibrary* OpenMixerLibrary(std::string& error) { return OpenLibraryFunctions(kFile, FindAll, error); }
 
+Mix_Chunk* LoadChunk(const MixerLibrary& mixer, const void* data, size_t size, uint32_t frameBytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!source) return nullptr;
+    // Closed here: the mixer leaves the source open on some refusals.
+    Mix_Chunk* chunk = mixer.LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
+    // The mixer converts some channel counts (3, 5, 6, 7) into a chunk that
+    // ends inside a frame; its panning then runs past the chunk's end, and a
+    // loop swaps left and right.
+    if (chunk && frameBytes > 0) chunk->alen -= chunk->alen % frameBytes;
+    return chunk;
+}
+
 }  // namespace gfxsdl

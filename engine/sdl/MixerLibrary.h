@@ -5,6 +5,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace gfxsdl {
@@ -31,5 +33,10 @@ struct MixerLibrary {
 // The library with all its functions, opened on the first call that
 // succeeds; null, with the reason in `error`, when it cannot be opened.
 const MixerLibrary* OpenMixerLibrary(std::string& error);
+
+// The mixer's chunk of a sound in memory, cut to whole frames of the device
+// (frameBytes each); null, with the mixer's error set, when it does not
+// decode.
+Mix_Chunk* LoadChunk(const MixerLibrary& mixer, const void* data, size_t size, uint32_t frameBytes);
 
 }  // namespace gfxsdl

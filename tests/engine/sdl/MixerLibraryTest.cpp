@@ -1,0 +1,51 @@
+// The mixer's chunks as the engine takes them: whole frames of the device.
+#include "EngineFixture.h"
+#include "SoundFiles.h"
+#include "engine/sdl/MixerLibrary.h"
+
+#include <SDL.h>
+
+#include <string>
+
+using namespace enginetest;
+
+namespace {
+
+class MixerLibraryTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        mixer = gfxsdl::OpenMixerLibrary(error);
+        ASSERT_NE(mixer, nullptr) << error;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_NE(mixer->QuerySpec(&frequency, &format, &channels), 0) << "no audio device";
+        frameBytes = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    }
+
+    const gfxsdl::MixerLibrary* mixer = nullptr;
+    uint32_t frameBytes = 0;
+};
+
+// The mixer mixes 3 and 6 channels of an odd number of frames down into a
+// chunk that ends inside a frame, where its panning runs past the end.
+TEST_F(MixerLibraryTest, AChunkHoldsWholeFramesOfTheDevice) {
+    bool shown = false;
+    for (const char* channels : {"2", "3", "6"}) {
+        const std::string name = std::string(channels) + ".wav";
+        const std::string wav =
+            Encoded(name, std::string("sox -n -r 44100 -c ") + channels + " -b 16 OUT synth 4411s pinknoise");
+        ASSERT_FALSE(wav.empty()) << name;
+        Mix_Chunk* raw = mixer->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk = gfxsdl::LoadChunk(*mixer, wav.data(), wav.size(), frameBytes);
+        ASSERT_TRUE(raw && chunk) << name;
+        shown = shown || raw->alen % frameBytes != 0;
+        EXPECT_EQ(chunk->alen, raw->alen - raw->alen % frameBytes) << name;
+        mixer->FreeChunk(raw);
+        mixer->FreeChunk(chunk);
+    }
+    EXPECT_TRUE(shown) << "no sound here makes the mixer end a chunk inside a frame";
+}
+
+}  // namespace
