@@ -1,9 +1,8 @@
 // FLAC sounds decoded by the engine into a WAV the mixer reads as it is,
 // against what the mixer's own FLAC reader made of them.
-#include "EngineFixture.h"
+#include "MixerFixture.h"
 #include "SoundFiles.h"
 #include "engine/sdl/FlacToWave.h"
-#include "engine/sdl/MixerLibrary.h"
 
 #include <SDL.h>
 
@@ -16,17 +15,8 @@ namespace {
 
 constexpr size_t kWaveHeader = 44;
 
-class FlacToWaveTest : public EngineTest {
+class FlacToWaveTest : public MixerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        std::string error;
-        mixer = gfxsdl::OpenMixerLibrary(error);
-        ASSERT_NE(mixer, nullptr) << error;
-        Uint16 format = 0;
-        ASSERT_NE(mixer->QuerySpec(&device.frequency, &format, &device.channels), 0) << "no audio device";
-    }
-
     gfxsdl::FittedSound Decoded(const std::string& flac) const {
         return gfxsdl::FlacToWave(reinterpret_cast<const uint8_t*>(flac.data()), flac.size(), device);
     }
@@ -54,8 +44,6 @@ protected:
         return Chunk(std::string(fitted.copy.begin(), fitted.copy.end()));
     }
 
-    const gfxsdl::MixerLibrary* mixer = nullptr;
-    gfxsdl::DeviceFormat device;
 };
 
 // Bits, channels and rates as sox, ffmpeg and flac write them, resampled or

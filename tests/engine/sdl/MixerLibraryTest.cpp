@@ -1,5 +1,5 @@
 // The mixer's chunks as the engine takes them: whole frames of the device.
-#include "EngineFixture.h"
+#include "MixerFixture.h"
 #include "SoundFiles.h"
 #include "engine/sdl/MixerLibrary.h"
 
@@ -11,22 +11,7 @@ using namespace enginetest;
 
 namespace {
 
-class MixerLibraryTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        std::string error;
-        mixer = gfxsdl::OpenMixerLibrary(error);
-        ASSERT_NE(mixer, nullptr) << error;
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_NE(mixer->QuerySpec(&frequency, &format, &channels), 0) << "no audio device";
-        frameBytes = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    }
-
-    const gfxsdl::MixerLibrary* mixer = nullptr;
-    uint32_t frameBytes = 0;
-};
+using MixerLibraryTest = MixerTest;
 
 // The mixer mixes 3 and 6 channels of an odd number of frames down into a
 // chunk that ends inside a frame, where its panning runs past the end.
