@@ -99,7 +99,7 @@ cases=(
     "sound-missing|walked|rm \$src/sounds/blip.wav"
     "sound-garbage|walked|garbage \$src/sounds/blip.wav"
     "sound-truncated|walked|truncate_half \$src/sounds/blip.wav"
-    "sound-aiff-truncated|walked|sox -n -r 44100 -c 2 -b 16 -t aiff \$src/sounds/blip.wav synth 3 pinknoise; truncate_half \$src/sounds/blip.wav"
+    "sound-aiff-truncated|walked|sox -R -n -r 44100 -c 2 -b 16 -t aiff \$src/sounds/blip.wav synth 3 pinknoise; truncate_half \$src/sounds/blip.wav"
     "sound-empty|walked|: >\$src/sounds/blip.wav"
     "preset-missing|walked|rm \$src/particles/sparks.psi \$src/particles/embers.psi"
     "preset-garbage|walked|garbage \$src/particles/sparks.psi 128; garbage \$src/particles/embers.psi 128"

@@ -91,12 +91,12 @@ TEST_F(AudioTest, EachSoundThatDoesNotDecodeIsNamedOnce) {
 // what is there, however much more the header claims.
 TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
     const std::pair<const char*, const char*> encoders[] = {
-        {"half.aiff", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
-        {"half.8svx", "sox -n -r 22050 -c 1 -b 8 OUT synth 3 pinknoise"},
-        {"half.wav", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
-        {"half.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
-        {"half.ogg", "sox -n -r 44100 -c 2 OUT synth 3 pinknoise"},
-        {"half.mp3", "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=3:c=pink:r=44100 -ac 2 OUT"},
+        {"half.aiff", "sox -R -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.8svx", "sox -R -n -r 22050 -c 1 -b 8 OUT synth 3 pinknoise"},
+        {"half.wav", "sox -R -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.flac", "sox -R -n -r 44100 -c 2 -b 16 OUT synth 3 pinknoise"},
+        {"half.ogg", "sox -R -n -r 44100 -c 2 OUT synth 3 pinknoise"},
+        {"half.mp3", "ffmpeg -nostdin -y -f lavfi -i anoisesrc=seed=7:d=3:c=pink:r=44100 -ac 2 OUT"},
     };
     for (const auto& encoder : encoders) {
         const std::string whole = Encoded(encoder.first, encoder.second);
@@ -118,17 +118,17 @@ TEST_F(AudioTest, ASoundCutShortPlaysWhatIsThere) {
 // them leaves memory behind.
 TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
     const std::string noise = " synth 0.5 pinknoise";
-    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=0.5:c=pink:r=48000 -ac 2 ";
+    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=seed=7:d=0.5:c=pink:r=48000 -ac 2 ";
     const std::pair<std::string, std::string> encoders[] = {
-        {"sweep.wav", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
-        {"sweep-ima.wav", "sox -n -r 22050 -c 2 -e ima-adpcm OUT" + noise},
-        {"sweep-ms.wav", "sox -n -r 22050 -c 2 -e ms-adpcm OUT" + noise},
-        {"sweep.aiff", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
-        {"sweep.8svx", "sox -n -r 22050 -c 1 -b 8 OUT" + noise},
-        {"sweep.flac", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep.wav", "sox -R -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep-ima.wav", "sox -R -n -r 22050 -c 2 -e ima-adpcm OUT" + noise},
+        {"sweep-ms.wav", "sox -R -n -r 22050 -c 2 -e ms-adpcm OUT" + noise},
+        {"sweep.aiff", "sox -R -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"sweep.8svx", "sox -R -n -r 22050 -c 1 -b 8 OUT" + noise},
+        {"sweep.flac", "sox -R -n -r 22050 -c 2 -b 16 OUT" + noise},
         // Eight kilobytes of padding before its frames.
         {"sweep-ffmpeg.flac", ffmpeg + "OUT"},
-        {"sweep.ogg", "sox -n -r 22050 -c 2 OUT" + noise},
+        {"sweep.ogg", "sox -R -n -r 22050 -c 2 OUT" + noise},
         {"sweep-opus.ogg", ffmpeg + "-c:a libopus OUT"},
         {"sweep.mp3", ffmpeg + "OUT"},
     };
@@ -180,9 +180,9 @@ TEST_F(AudioTest, EveryCutOrDamagedSoundPlaysOrIsNamed) {
 // A sound with nothing to play is refused as one that does not decode: 0,
 // and named once however often it is asked for.
 TEST_F(AudioTest, ASoundWithNothingToPlayIsRefusedAndNamedOnce) {
-    const std::string ogg = Encoded("whole.ogg", "sox -n -r 44100 -c 2 OUT synth 1 sine 440");
-    const std::string ima = Encoded("whole-ima.wav", "sox -n -r 44100 -c 2 -e ima-adpcm OUT synth 1 sine 440");
-    const std::string flac = Encoded("whole.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 1 sine 440");
+    const std::string ogg = Encoded("whole.ogg", "sox -R -n -r 44100 -c 2 OUT synth 1 sine 440");
+    const std::string ima = Encoded("whole-ima.wav", "sox -R -n -r 44100 -c 2 -e ima-adpcm OUT synth 1 sine 440");
+    const std::string flac = Encoded("whole.flac", "sox -R -n -r 44100 -c 2 -b 16 OUT synth 1 sine 440");
     ASSERT_FALSE(ogg.empty() || ima.empty() || flac.empty()) << "sox cannot write Ogg, IMA ADPCM or FLAC";
     for (const char* whole : {"whole.ogg", "whole-ima.wav", "whole.flac"}) {
         HEFFECT e = gfx->Effect_Load((TempFolder() + whole).c_str());

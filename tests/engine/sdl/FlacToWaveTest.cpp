@@ -50,21 +50,21 @@ protected:
 // mixed down to the device's format or not: every sample as before.
 TEST_F(FlacToWaveTest, AFlacTheMixersReaderTookGivesTheSameSamples) {
     const std::string noise = " synth 0.3 pinknoise";
-    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=d=0.3:c=pink:r=";
+    const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=seed=7:d=0.3:c=pink:r=";
     const std::pair<const char*, std::string> encoders[] = {
-        {"44100-mono-16.flac", "sox -n -r 44100 -c 1 -b 16 OUT" + noise},
-        {"44100-stereo-24.flac", "sox -n -r 44100 -c 2 -b 24 OUT" + noise},
-        {"44100-5.1-16.flac", "sox -n -r 44100 -c 6 -b 16 OUT" + noise},
-        {"22050-stereo-16.flac", "sox -n -r 22050 -c 2 -b 16 OUT" + noise},
-        {"48000-mono-24.flac", "sox -n -r 48000 -c 1 -b 24 OUT" + noise},
-        {"8000-5.1-24.flac", "sox -n -r 8000 -c 6 -b 24 OUT" + noise},
+        {"44100-mono-16.flac", "sox -R -n -r 44100 -c 1 -b 16 OUT" + noise},
+        {"44100-stereo-24.flac", "sox -R -n -r 44100 -c 2 -b 24 OUT" + noise},
+        {"44100-5.1-16.flac", "sox -R -n -r 44100 -c 6 -b 16 OUT" + noise},
+        {"22050-stereo-16.flac", "sox -R -n -r 22050 -c 2 -b 16 OUT" + noise},
+        {"48000-mono-24.flac", "sox -R -n -r 48000 -c 1 -b 24 OUT" + noise},
+        {"8000-5.1-24.flac", "sox -R -n -r 8000 -c 6 -b 24 OUT" + noise},
         {"ffmpeg-48000-stereo-16.flac", ffmpeg + "48000 -ac 2 OUT"},
         {"ffmpeg-44100-stereo-24.flac", ffmpeg + "44100 -ac 2 -sample_fmt s32 OUT"},
         {"flac-44100-3-16.flac",
-         "sox -n -r 44100 -c 3 -b 16 WAV" + noise + " && flac -s -f --channel-map=none -o OUT WAV"},
+         "sox -R -n -r 44100 -c 3 -b 16 WAV" + noise + " && flac -s -f --channel-map=none -o OUT WAV"},
         {"flac-96000-7-16.flac",
-         "sox -n -r 96000 -c 7 -b 16 WAV" + noise + " && flac -s -f --channel-map=none -o OUT WAV"},
-        {"flac-32000-mono-24.flac", "sox -n -r 32000 -c 1 -b 24 WAV" + noise + " && flac -s -f -o OUT WAV"},
+         "sox -R -n -r 96000 -c 7 -b 16 WAV" + noise + " && flac -s -f --channel-map=none -o OUT WAV"},
+        {"flac-32000-mono-24.flac", "sox -R -n -r 32000 -c 1 -b 24 WAV" + noise + " && flac -s -f -o OUT WAV"},
     };
     for (const auto& encoder : encoders) {
         const std::string flac = Encoded(encoder.first, encoder.second);
@@ -79,8 +79,8 @@ TEST_F(FlacToWaveTest, AFlacTheMixersReaderTookGivesTheSameSamples) {
 // Ogg) gives the samples of a FLAC it takes that holds the same sound.
 TEST_F(FlacToWaveTest, EightOrThirtyTwoBitsOrFlacInOggGiveTheSoundTheyHold) {
     const std::string noise = " synth 0.3 pinknoise";
-    const std::string eight = Encoded("8.flac", "sox -n -r 22050 -c 1 -b 8 OUT" + noise);
-    const std::string sixteen = Encoded("16.flac", "sox -n -r 44100 -c 2 -b 16 OUT" + noise);
+    const std::string eight = Encoded("8.flac", "sox -R -n -r 22050 -c 1 -b 8 OUT" + noise);
+    const std::string sixteen = Encoded("16.flac", "sox -R -n -r 44100 -c 2 -b 16 OUT" + noise);
     // The same samples in FLACs the mixer took: widening is exact, the low
     // bits zeros.
     const std::pair<std::string, std::string> sounds[] = {
@@ -100,7 +100,9 @@ class FlacFramesTest : public FlacToWaveTest {
 protected:
     void SetUp() override {
         FlacToWaveTest::SetUp();
-        whole = Encoded("frames.flac", "sox -n -r 44100 -c 2 -b 16 OUT synth 1 pinknoise");
+        // Repeatable noise (-R): where a damaged frame's search for the next
+        // one stops depends on the bytes.
+        whole = Encoded("frames.flac", "sox -R -n -r 44100 -c 2 -b 16 OUT synth 1 pinknoise");
         frames = FlacFrames(whole);
         ASSERT_GE(frames.size(), 8u) << "sox writes frames of 4096 samples";
     }
@@ -145,15 +147,16 @@ TEST_F(FlacFramesTest, AFlacCutShortGivesItsWholeFramesBeforeTheCut) {
     EXPECT_TRUE(Samples(cut) == expected);
 }
 
-// A damaged frame is skipped or silent, as libFLAC makes it, and so may be
-// the one it ran into; the frames before and the last ones play as they are.
+// A damaged frame is silent, as libFLAC makes it, and so may be the frames
+// its search for the next one runs over; the frames before play as they
+// are, the sound keeps its length, and its last frame plays as it is.
 TEST_F(FlacFramesTest, ADamagedFrameLeavesTheOthersAsTheyAre) {
     std::string damaged = whole;
     const size_t middle = (frames[4] + frames[5]) / 2;
     damaged[middle] = static_cast<char>(~damaged[middle]);
     const std::string samples = Samples(damaged), all = Samples(whole);
-    const std::string before = Samples(Before(4)), last = all.substr(Samples(Before(6)).size());
-    ASSERT_GE(samples.size(), before.size() + last.size());
+    const std::string before = Samples(Before(4)), last = all.substr(Samples(Before(frames.size() - 1)).size());
+    ASSERT_EQ(samples.size(), all.size());
     EXPECT_TRUE(samples.compare(0, before.size(), before) == 0);
     EXPECT_TRUE(samples.compare(samples.size() - last.size(), last.size(), last) == 0);
 }
@@ -178,7 +181,7 @@ TEST_F(FlacFramesTest, AFlacWithoutAFrameHoldsNoSoundAndOtherSoundsAreLeftAlone)
         EXPECT_TRUE(fitted.copy.empty());
         EXPECT_EQ(fitted.refusal, gfxsdl::kNothingToPlay) << nothing.size();
     }
-    const std::string vorbis = Encoded("vorbis.ogg", "sox -n -r 22050 -c 1 OUT synth 0.1 sine 440");
+    const std::string vorbis = Encoded("vorbis.ogg", "sox -R -n -r 22050 -c 1 OUT synth 0.1 sine 440");
     ASSERT_FALSE(vorbis.empty());
     for (const std::string& other : {vorbis, std::string("fLa"), std::string("OggS"), Wave(0.1)}) {
         const gfxsdl::FittedSound fitted = Decoded(other);

@@ -20,7 +20,7 @@ TEST_F(MixerLibraryTest, AChunkHoldsWholeFramesOfTheDevice) {
     for (const char* channels : {"2", "3", "6"}) {
         const std::string name = std::string(channels) + ".wav";
         const std::string wav =
-            Encoded(name, std::string("sox -n -r 44100 -c ") + channels + " -b 16 OUT synth 4411s pinknoise");
+            Encoded(name, std::string("sox -R -n -r 44100 -c ") + channels + " -b 16 OUT synth 4411s pinknoise");
         ASSERT_FALSE(wav.empty()) << name;
         Mix_Chunk* raw = mixer->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         Mix_Chunk* chunk = gfxsdl::LoadChunk(*mixer, wav.data(), wav.size(), frameBytes);
