@@ -1,6 +1,7 @@
 #include "engine/sdl/Audio.h"
 
 #include "engine/sdl/AiffChunks.h"
+#include "engine/sdl/ConversionSize.h"
 #include "engine/sdl/FittedSound.h"
 #include "engine/sdl/FlacToWave.h"
 #include "engine/sdl/Log.h"
@@ -28,12 +29,16 @@ bool IsVoc(const void* data, size_t size) {
 bool Untouched(const FittedSound& fitted) { return fitted.copy.empty() && fitted.refusal.empty(); }
 
 // The sound as the mixer is to read it: its header mended where the mixer's
-// reader would trust it too far, or, for FLAC, decoded into a WAV.
+// reader would trust it too far, or, for FLAC, decoded into a WAV; refused
+// when converting it would take more than the mixer can count.
 FittedSound Fit(const void* data, size_t size, const DeviceFormat& device) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     FittedSound fitted = FlacToWave(bytes, size, device);
     if (Untouched(fitted)) fitted = FitAiffChunks(bytes, size);
     if (Untouched(fitted)) fitted.copy = FitWaveChunks(bytes, size);
+    if (fitted.refusal.empty())
+        fitted.refusal = fitted.copy.empty() ? ConversionRefusal(bytes, size, device)
+                                             : ConversionRefusal(fitted.copy.data(), fitted.copy.size(), device);
     return fitted;
 }
 
