@@ -39,6 +39,12 @@ Mix_Chunk* LoadChunk(const MixerLibrary& mixer, const void* data, size_t size, u
     // ends inside a frame; its panning then runs past the chunk's end, and a
     // loop swaps left and right.
     if (chunk && frameBytes > 0) chunk->alen -= chunk->alen % frameBytes;
+    // The mixer keeps the whole buffer it converted the sound in, sized for
+    // the largest step: up to seven times the sound (a stereo sound of
+    // 44.1 kHz on a 48 kHz device).
+    if (chunk && chunk->allocated && chunk->alen > 0) {
+        if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+    }
     return chunk;
 }
 
