@@ -84,6 +84,19 @@ void CScriptFailure::RecordRaised(lua_State* L, const std::string& cause) {
     SetEntry(L, &kRaisedKey);
 }
 
+void CScriptFailure::CarryRaised(lua_State* co, lua_State* L) {
+    // A dead coroutine keeps the frames of its error: the first is the raiser.
+    lua_Debug raiser;
+    if (!lua_getstack(co, 0, &raiser) || !lua_getinfo(co, "f", &raiser)) return;
+    lua_xmove(co, L, 1);
+    PushEntry(L, &kRaiserKey);
+    const bool explained = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    lua_Debug running;
+    if (!explained || !lua_getstack(L, 0, &running) || !lua_getinfo(L, "f", &running)) return;
+    SetEntry(L, &kRaiserKey);
+}
+
 void CScriptFailure::PushHandler(lua_State* L) { lua_pushcfunction(L, ForgetUnlessRaisedThere); }
 
 std::string CScriptFailure::Raised(lua_State* L) { return ReadEntry(L, &kRaisedKey); }

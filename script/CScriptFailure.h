@@ -27,6 +27,10 @@ public:
     // it only for an error that no protected call of the script catches; it
     // forgets the held cause unless that error is the one it explains.
     static void PushHandler(lua_State* L);
+    // The coroutine `co` ended in an error that the running native function
+    // of L raises again: a held cause that explains the coroutine's error
+    // explains it too.
+    static void CarryRaised(lua_State* co, lua_State* L);
     // After an error ran that handler: the cause that explains the error, or "".
     static std::string Raised(lua_State* L);
 

@@ -1,5 +1,7 @@
 #include "script/LuaProtectedCall.h"
 
+#include "script/CScriptFailure.h"
+
 namespace {
 
 // Lua's own text for a failed allocation.
@@ -94,8 +96,12 @@ int Resume(lua_State* L) {
 // results without the flag, or the error raised again with the caller's
 // position in front of a text.
 int ResumeWrapped(lua_State* L) {
-    const int count = ResumeWith(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+    lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+    const bool ran = StatusOf(L, co) == kSuspended;
+    const int count = ResumeWith(L, co, lua_gettop(L));
     if (count >= 0) return count;
+    // Its error, not one of resuming it, explained as where it was raised.
+    if (ran) CScriptFailure::CarryRaised(co, L);
     if (lua_isstring(L, -1)) {
         luaL_where(L, 1);
         lua_insert(L, -2);

@@ -238,6 +238,16 @@ TEST_F(FatalReportTest, AReportNamesOnlyTheCauseOfItsOwnFailure) {
          "function Init() end function Update() preload('scripts/bad') end function Render() end",
          {kOther, kBad},
          "attempt to call a string value\n" + kBad},
+        // Raised again by a coroutine.wrap function, in front of which that
+        // adds the caller's position.
+        {"function Init() end function Render() end\n"
+         "function Update() coroutine.wrap(function() preload('scripts/bad') end)() end",
+         {kBad},
+         InMain(2, "attempt to call a string value") + "\n" + kBad},
+        {"function Init() end function Render() end\n"
+         "function Update() coroutine.wrap(function() pcall(preload, 'scripts/bad') error('boom') end)() end",
+         {kBad},
+         InMain(2, InMain(2, "boom"))},
         // It stopped the screen's script: the missing "Init" names it.
         {"pcall(preload, 'scripts/other')\npreload('scripts/bad')\nfunction Init() end",
          {kOther, kBad, "attempt to call a string value"},
