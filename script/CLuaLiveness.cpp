@@ -7,12 +7,12 @@ const char* const kTokenMetatable = "brindlewick.liveness";
 char kClosingKey;
 char kTablesKey;
 
-using Slot = CLuaLiveness*;
+using Slot = CLuaLiveness::Token;
 
 // Pushes a token that holds no share yet.
-Slot* NewToken(lua_State* L, lua_CFunction collect) {
+Slot* NewToken(lua_State* L, lua_CFunction collect, const void* tag) {
     auto* slot = static_cast<Slot*>(lua_newuserdata(L, sizeof(Slot)));
-    *slot = nullptr;
+    *slot = Slot{nullptr, tag};
     if (luaL_newmetatable(L, kTokenMetatable)) {
         lua_pushcfunction(L, collect);
         lua_setfield(L, -2, "__gc");
@@ -92,6 +92,8 @@ int Repoint(lua_State* L, int t, const Slot* slot, int to) {
 }
 }  // namespace
 
+char CLuaLiveness::kTokenTag;
+
 CLuaLiveness* CLuaLiveness::Create(void* target) { return new CLuaLiveness(target); }
 
 void CLuaLiveness::Release() {
@@ -99,14 +101,14 @@ void CLuaLiveness::Release() {
 }
 
 void CLuaLiveness::PushToken(lua_State* L, int table) {
-    Slot* slot = NewToken(L, CollectToken);
+    Slot* slot = NewToken(L, CollectToken, &kTokenTag);
     if (IsClosing(L)) return;
     const int token = lua_gettop(L);
     PushTables(L);
     SetListed(L, token + 1, slot, table);
     lua_settop(L, token);
     // Taken only now, so a memory error above leaves no share behind.
-    *slot = this;
+    slot->life = this;
     ++m_Shares;
 }
 
@@ -124,14 +126,15 @@ bool CLuaLiveness::IsClosing(lua_State* L) {
 }
 
 int CLuaLiveness::CollectToken(lua_State* L) {
-    auto* slot = static_cast<Slot*>(lua_touserdata(L, 1));
-    if (!slot || !*slot) return 0;
-    CLuaLiveness* life = *slot;
+    // A script may call this "__gc" itself, on anything.
+    Slot* slot = AsToken(L, 1);
+    if (!slot || !slot->life) return 0;
+    CLuaLiveness* life = slot->life;
     // Protected: when moving fails (for lack of memory), the share is given
     // back and the table is dead, as it would be had it not come back.
     if (life->Target() && MayBeBack(L, slot) && lua_cpcall(L, MoveShare, slot) != 0) lua_pop(L, 1);
-    if (!*slot) return 0;
-    *slot = nullptr;
+    if (!slot->life) return 0;
+    slot->life = nullptr;
     life->Release();
     return 0;
 }
@@ -153,7 +156,7 @@ int CLuaLiveness::MoveShare(lua_State* L) {
     PushListed(L, slot);
     const int table = lua_gettop(L);
     if (!lua_istable(L, table) || Repoint(L, table, slot, 0) == 0) return 0;
-    Slot* fresh = NewToken(L, CollectToken);
+    Slot* fresh = NewToken(L, CollectToken, &kTokenTag);
     const int token = lua_gettop(L);
     SetListed(L, tables, fresh, table);
     // Nothing below allocates, so the share moves whole: the old token's
@@ -161,7 +164,7 @@ int CLuaLiveness::MoveShare(lua_State* L) {
     Repoint(L, table, slot, token);
     lua_pushnil(L);
     SetListed(L, tables, slot, lua_gettop(L));
-    *fresh = *slot;
-    *slot = nullptr;
+    fresh->life = slot->life;
+    slot->life = nullptr;
     return 0;
 }

@@ -30,10 +30,18 @@ public:
     // none: Lua finalizes nothing made while it closes.
     void PushToken(lua_State* L, int table);
     // The record behind the token at idx; null for anything else there.
+    // Scripts cannot reach a native closure's upvalues.
     static CLuaLiveness* FromToken(lua_State* L, int idx) {
-        auto* slot = static_cast<CLuaLiveness**>(lua_touserdata(L, idx));
-        return slot ? *slot : nullptr;
+        const auto* token = static_cast<const Token*>(lua_touserdata(L, idx));
+        return token ? token->life : nullptr;
     }
+
+    // A token's userdata: its record while it holds a share, and a tag that
+    // no other userdata carries.
+    struct Token {
+        CLuaLiveness* life;
+        const void* tag;
+    };
 
     // Set just before lua_close of a state with bound tables: the finalizers
     // that run then may still call the host, which must make nothing that
@@ -42,6 +50,16 @@ public:
     static bool IsClosing(lua_State* L);
 
 private:
+    // Not const, so that no toolchain may fold it with another constant.
+    static char kTokenTag;
+    // The token at idx; null for any other value, which a script may hand
+    // the tokens' "__gc" through the registry.
+    static Token* AsToken(lua_State* L, int idx) {
+        if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(Token)) return nullptr;
+        auto* token = static_cast<Token*>(lua_touserdata(L, idx));
+        return token->tag == &kTokenTag ? token : nullptr;
+    }
+
     explicit CLuaLiveness(void* target) : m_Target(target) {}
     ~CLuaLiveness() = default;
     static int CollectToken(lua_State* L);

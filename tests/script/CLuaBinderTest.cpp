@@ -300,6 +300,18 @@ TEST(CLuaBinderMemoryTest, AFullHeapWhileATableComesBackLeavesNoShareBehind) {
     }
 }
 
+// The tokens' metatable is in the registry, which the debug library hands
+// to scripts: its "__gc" called on anything but a token does nothing.
+TEST_F(CLuaBinderTest, ATokensFinalizerCalledByAScriptHarmsNothing) {
+    Bind("obj");
+    Bind("other");
+    EXPECT_EQ(LuaEval(L,
+                      "local collect = debug.getregistry()['brindlewick.liveness'].__gc "
+                      "for _, v in ipairs({io.stdout, newproxy(), 42, 'x'}) do collect(v) end "
+                      "return select('#', obj:Echo(1)), select('#', other:Echo(2))"),
+              "1,1");
+}
+
 TEST_F(CLuaBinderTest, CoroutinesCallWithTheirOwnStack) {
     Bind("obj");
     EXPECT_EQ(LuaEval(L, "local co = coroutine.wrap(function(x) coroutine.yield(obj:Echo(x)) end) return co(5)"), "10");
