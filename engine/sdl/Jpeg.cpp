@@ -15,8 +15,14 @@ namespace gfxsdl {
 
 namespace {
 
+// Encoders write a few scans (cjpeg takes at most 100); a crafted file can
+// repeat a scan of a few bytes that makes the decoder visit every block,
+// without end.
+constexpr int kMaxScans = 500;
+
 struct Errors {
     jpeg_error_mgr manager;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     // Known once the header is read.
@@ -28,6 +34,15 @@ struct Errors {
 [[noreturn]] void Fail(j_common_ptr jpeg) {
     Errors& errors = *reinterpret_cast<Errors*>(jpeg->err);
     jpeg->err->format_message(jpeg, errors.message);
+    std::longjmp(errors.jump, 1);
+}
+
+// Called as the decoder goes; ends it past the last scan allowed.
+void CountScans(j_common_ptr jpeg) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(jpeg);
+    if (decompress->input_scan_number <= kMaxScans) return;
+    Errors& errors = *reinterpret_cast<Errors*>(jpeg->err);
+    std::snprintf(errors.message, sizeof errors.message, "it has more than %d scans", kMaxScans);
     std::longjmp(errors.jump, 1);
 }
 
@@ -76,6 +91,7 @@ Read ReadPicture(jpeg_decompress_struct& jpeg, Errors& errors, const uint8_t* da
                  std::vector<JSAMPROW>& rows) {
     if (setjmp(errors.jump)) return Read::Failed;
     jpeg_create_decompress(&jpeg);
+    jpeg.progress = &errors.progress;
     jpeg_mem_src(&jpeg, data, static_cast<unsigned long>(size));
     jpeg_read_header(&jpeg, TRUE);
     errors.singleScan = !jpeg_has_multiple_scans(&jpeg);
@@ -107,6 +123,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& image, std::stri
     jpeg.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = Fail;
     errors.manager.emit_message = Tell;
+    errors.progress = jpeg_progress_mgr{};
+    errors.progress.progress_monitor = CountScans;
     errors.message[0] = '\0';
     std::vector<JSAMPROW> rows;
     const Read read = ReadPicture(jpeg, errors, data, size, image, rows);

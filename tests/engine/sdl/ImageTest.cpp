@@ -217,6 +217,33 @@ TEST_F(ImageTest, ABaselineJpegWithoutItsEndMarkerDrawsWhole) {
     }
 }
 
+// A progressive picture whose last scan is repeated: each copy costs a pass
+// over the whole picture, so past 500 scans it is refused.
+TEST_F(ImageTest, AJpegOfTooManyScansIsRefused) {
+    ASSERT_TRUE(Make(Pillow("import random; random.seed(9); im = Image.new('RGB', (40, 30)); "
+                            "im.putdata([tuple(random.randrange(256) for _ in range(3)) for _ in range(1200)]); "
+                            "im.save('scans.ppm')") +
+                     " && cjpeg -progressive scans.ppm >scans.jpg"));
+    const std::string bytes = ReadFile(TempFolder() + "scans.jpg");
+    const size_t last = bytes.rfind("\xFF\xDA");
+    ASSERT_NE(last, std::string::npos);
+    const std::string scan = bytes.substr(last, bytes.size() - 2 - last);
+    int scans = 0;
+    for (size_t at = bytes.find("\xFF\xDA"); at != std::string::npos; at = bytes.find("\xFF\xDA", at + 2)) ++scans;
+    for (const int total : {500, 501}) {
+        std::string repeated = bytes.substr(0, bytes.size() - 2);
+        for (int i = scans; i < total; ++i) repeated += scan;
+        const std::string path = TempFolder() + "scans-" + std::to_string(total) + ".jpg";
+        WriteFile(path, repeated + "\xFF\xD9");
+        const HTEXTURE tex = gfx->Texture_Load(path.c_str());
+        EXPECT_EQ(tex != 0, total == 500) << total;
+        gfx->Texture_Free(tex);
+    }
+    EXPECT_NE(ReadFile(LogPath()).find("Texture_Load: cannot decode " + TempFolder() +
+                                       "scans-501.jpg: it has more than 500 scans"),
+              std::string::npos);
+}
+
 // 16- and 32-bit BMPs whose pixels are bit fields: ffmpeg's 4:4:4, which
 // SDL2_image does not take, its 5:6:5 and 5:5:5, and ImageMagick's with alpha.
 TEST_F(ImageTest, BmpsOfBitFieldsDrawInTheirColours) {
