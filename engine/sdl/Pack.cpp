@@ -123,7 +123,8 @@ bool Pack::CheckPassword(std::string& problem) {
     }
     std::string why;
     int openError = ZIP_ER_OK;
-    if (TryEntry(probe.index, probe.whole, why, openError)) return true;
+    // An entry only opened was checked on its one byte: the others must open too.
+    if (TryEntry(probe.index, probe.whole, why, openError)) return probe.whole || OthersOpen(probe.index, decryptable);
     if (IsPasswordError(openError) || !OthersOpen(probe.index, decryptable)) return false;
     problem = "its entry " + *probe.name + " cannot be read: " + why;
     return false;

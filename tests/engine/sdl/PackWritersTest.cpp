@@ -204,6 +204,9 @@ TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
     };
     std::vector<File> files = GameFiles();
     files.erase(files.begin() + 1);  // the picture's bytes stay stored
+    // Where no entry reads whole, a wrong password is told by each entry's
+    // one check byte: with ten, it passes them all about once in 2^70.
+    for (int i = 0; i < 8; ++i) files.push_back({"text/more" + std::to_string(i) + ".txt", files.back().contents});
     for (const auto& c : cases) {
         for (bool tiny : {false, true}) {
             if (tiny) files.push_back({"text/tiny.txt", "tiny"});
@@ -227,18 +230,24 @@ TEST_F(PackWritersTest, EntriesThisProgramCannotReadSayWhatTheyUse) {
 }
 
 // A wrong ZipCrypto password passes an entry's one-byte check about once in
-// 256, and reading that entry then fails as damaged data does: the password
-// is still called wrong. The password is checked first on the smallest
+// 256, and reading that entry then fails as damaged data does, or, where no
+// entry can be read here, nothing more is checked: the password is still
+// called wrong. The password is checked first on the smallest
 // protected entry, text/notes.txt here.
 TEST_F(PackWritersTest, AWrongPasswordThatPassesOneEntrysCheckIsStillCalledWrong) {
     const std::vector<File> files = GameFiles();
+    std::vector<File> compressible = files;
+    compressible.erase(compressible.begin() + 1);  // the picture, which 7-Zip stores
     const struct {
         const char* name;
+        const std::vector<File>& files;
         const char* command;
-    } cases[] = {{"lucky_deflate", "zip -q -r -P PASSWORD PACK ."},
-                 {"lucky_stored", "zip -q -r -0 -P PASSWORD PACK ."}};
+    } cases[] = {{"lucky_deflate", files, "zip -q -r -P PASSWORD PACK ."},
+                 {"lucky_stored", files, "zip -q -r -0 -P PASSWORD PACK ."},
+                 // No entry reads whole here: the check byte is all there is.
+                 {"lucky_deflate64", compressible, "7zz a -tzip -pPASSWORD -mm=Deflate64 PACK ."}};
     for (const auto& c : cases) {
-        const std::string pack = PackWith(c.name, files, c.command);
+        const std::string pack = PackWith(c.name, c.files, c.command);
         const std::string wrong = PasswordPassingOnlyTheCheckOf(pack, "text/notes.txt");
         EXPECT_FALSE(gfx->Resource_AttachPack(pack.c_str(), wrong.c_str())) << c.name;
         EXPECT_EQ(InLog("Resource_AttachPack: " + pack + ": the password does not open its entries\n"), 1)
