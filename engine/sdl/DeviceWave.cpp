@@ -23,16 +23,16 @@ constexpr uint64_t kMaxResampledFrame = uint64_t(1) << 24;  // device frames
 DeviceWave::DeviceWave(const DeviceFormat& device, size_t fileBytes) : m_Device(device), m_FileBytes(fileBytes) {}
 
 bool DeviceWave::Start(unsigned channels, unsigned rate, double fileFrames) {
+    if (channels == 0 || channels > 255 || rate == 0 || rate > INT_MAX) return false;
     m_Channels = channels;
     m_Rate = rate;
     const double bytes = 2 * fileFrames * m_Device.frequency / rate * 2 * m_Device.channels;
-    m_Wave.reserve(kWaveHeader + static_cast<size_t>(std::min(
-                                     {bytes, 32.0 * double(m_FileBytes), double(kMaxWave - kWaveHeader)})));
+    m_Wave.reserve(kWaveHeader +
+                   static_cast<size_t>(std::min({bytes, 32.0 * double(m_FileBytes), double(kMaxWave - kWaveHeader)})));
     m_Wave.resize(kWaveHeader);
-    if (static_cast<int>(channels) == m_Device.channels && static_cast<int>(rate) == m_Device.frequency)
-        return true;
-    m_Stream.reset(SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(channels), static_cast<int>(rate),
-                                      AUDIO_S16LSB, static_cast<Uint8>(m_Device.channels), m_Device.frequency));
+    if (static_cast<int>(channels) == m_Device.channels && static_cast<int>(rate) == m_Device.frequency) return true;
+    m_Stream.reset(SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(channels), static_cast<int>(rate), AUDIO_S16LSB,
+                                      static_cast<Uint8>(m_Device.channels), m_Device.frequency));
     return m_Stream != nullptr;
 }
 

@@ -28,22 +28,8 @@ protected:
                                                 : std::string();
     }
 
-    // The samples of the chunk the mixer makes of a sound; empty when it
-    // makes none.
-    std::string Chunk(const std::string& sound) const {
-        Mix_Chunk* chunk = mixer->LoadWAV_RW(SDL_RWFromConstMem(sound.data(), static_cast<int>(sound.size())), 1);
-        if (!chunk) return {};
-        std::string samples(reinterpret_cast<const char*>(chunk->abuf), chunk->alen);
-        mixer->FreeChunk(chunk);
-        return samples;
-    }
-
     // The chunk the mixer makes of the WAV the engine makes of a FLAC.
-    std::string EngineChunk(const std::string& flac) const {
-        const gfxsdl::FittedSound fitted = Decoded(flac);
-        return Chunk(std::string(fitted.copy.begin(), fitted.copy.end()));
-    }
-
+    std::string EngineChunk(const std::string& flac) const { return Chunk(Decoded(flac)); }
 };
 
 // Bits, channels and rates as sox, ffmpeg and flac write them, resampled or
