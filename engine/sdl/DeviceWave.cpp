@@ -17,6 +17,10 @@ constexpr size_t kMaxWave = INT_MAX;
 // SDL's audio stream overflows its sizes, and crashes, on a put that
 // resamples to gigabytes: a long frame at a rate of a few hertz.
 constexpr uint64_t kMaxResampledFrame = uint64_t(1) << 24;  // device frames
+// The silence that pushes out what SDL's resampler holds at the end: more
+// than its padding and staging hold at any ratio of rates.
+constexpr uint64_t kSilenceFrames = 4096;
+constexpr int kSilencePuts = 16;
 
 }  // namespace
 
@@ -65,14 +69,33 @@ bool DeviceWave::Drain() {
     return got >= 0;
 }
 
+bool DeviceWave::Put(const std::vector<uint8_t>& samples) {
+    return SDL_AudioStreamPut(m_Stream.get(), samples.data(), static_cast<int>(samples.size())) == 0 && Drain();
+}
+
 bool DeviceWave::Add() {
     if (!m_Stream) return true;
-    return SDL_AudioStreamPut(m_Stream.get(), m_Samples.data(), static_cast<int>(m_Samples.size())) == 0 && Drain();
+    m_Frames += m_Samples.size() / (size_t(m_Channels) * 2);
+    return Put(m_Samples);
+}
+
+// SDL's flush gives nothing when its staging buffer happens to be empty,
+// and cuts short what it gives: the resampler's tail is pushed out with
+// silence instead, up to the frames the sound lasts at the device's rate,
+// and what came of the silence past them is dropped.
+void DeviceWave::End() {
+    const uint64_t frames = (m_Frames * unsigned(m_Device.frequency) + m_Rate / 2) / m_Rate;
+    const uint64_t end = std::min<uint64_t>(kWaveHeader + frames * 2 * unsigned(m_Device.channels), kMaxWave);
+    const uint64_t silentFrames =
+        std::clamp<uint64_t>(kMaxResampledFrame * m_Rate / unsigned(m_Device.frequency), 1, kSilenceFrames);
+    const std::vector<uint8_t> silence(silentFrames * m_Channels * 2, 0);
+    for (int put = 0; put < kSilencePuts && m_Wave.size() < end; ++put)
+        if (!Put(silence)) break;
+    if (m_Wave.size() > end) m_Wave.resize(end);
 }
 
 FittedSound DeviceWave::Finish() {
-    // What the resampler keeps for the samples that would follow.
-    if (m_Stream && SDL_AudioStreamFlush(m_Stream.get()) == 0) Drain();
+    if (m_Stream) End();
     if (m_Wave.size() <= kWaveHeader) return {{}, kNothingToPlay};
     uint8_t* h = m_Wave.data();
     const uint32_t frameBytes = 2 * unsigned(m_Device.channels);

@@ -1,8 +1,8 @@
 // A sound decoded by the engine, made into a WAV in the audio device's own
 // format, which SDL2_mixer's WAV reader takes as it is. The decoder writes
 // 16-bit little-endian interleaved samples; SDL's audio stream converts them
-// when their rate or channels differ from the device's, and gives its tail
-// at the end, which the mixer's own conversion of some formats dropped.
+// when their rate or channels differ from the device's, and the sound keeps
+// its whole length at the device's rate.
 #pragma once
 
 #include "engine/sdl/FittedSound.h"
@@ -43,10 +43,13 @@ public:
 private:
     uint8_t* Grow(size_t bytes);
     bool Drain();
+    bool Put(const std::vector<uint8_t>& samples);
+    void End();
 
     DeviceFormat m_Device;
     size_t m_FileBytes;
     unsigned m_Channels = 0, m_Rate = 0;
+    uint64_t m_Frames = 0;           // put into SDL's audio stream
     std::vector<uint8_t> m_Wave;     // header, then the samples
     std::vector<uint8_t> m_Samples;  // to resample
     std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> m_Stream{nullptr, SDL_FreeAudioStream};
