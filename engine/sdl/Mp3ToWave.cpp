@@ -99,8 +99,9 @@ FittedSound Mp3ToWave(const uint8_t* data, size_t size, const DeviceFormat& devi
     if (!mpg123) return {{}, "libmpg123 cannot be opened: " + error};
     std::unique_ptr<mpg123_handle, decltype(mpg123->Delete)> handle(mpg123->New(nullptr, nullptr), mpg123->Delete);
     MemorySource source(data, size);
-    // Its warnings on damaged frames would go to standard error.
-    if (!handle || mpg123->Param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK ||
+    // Its warnings on damaged frames would go to standard error, and an
+    // ID3v2 tag would be read into memory of the size its header claims.
+    if (!handle || mpg123->Param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0) != MPG123_OK ||
         mpg123->ReplaceReaderHandle(handle.get(), Read, Seek, nullptr) != MPG123_OK ||
         !AskSixteenBits(*mpg123, handle.get()) || mpg123->OpenHandle(handle.get(), &source) != MPG123_OK)
         return {};
