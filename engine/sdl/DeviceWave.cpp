@@ -17,6 +17,9 @@ constexpr size_t kMaxWave = INT_MAX;
 // SDL's audio stream overflows its sizes, and crashes, on a put that
 // resamples to gigabytes: a long frame at a rate of a few hertz.
 constexpr uint64_t kMaxResampledFrame = uint64_t(1) << 24;  // device frames
+// Past any real sound's: SDL's resampler keeps samples in proportion to the
+// ratio of the rates, and a Vorbis header may claim two gigahertz.
+constexpr unsigned kMaxRate = 1 << 20;
 // The silence that pushes out what SDL's resampler holds at the end: more
 // than its padding and staging hold at any ratio of rates.
 constexpr uint64_t kSilenceFrames = 4096;
@@ -27,7 +30,7 @@ constexpr int kSilencePuts = 16;
 DeviceWave::DeviceWave(const DeviceFormat& device, size_t fileBytes) : m_Device(device), m_FileBytes(fileBytes) {}
 
 bool DeviceWave::Start(unsigned channels, unsigned rate, double fileFrames) {
-    if (channels == 0 || channels > 255 || rate == 0 || rate > INT_MAX) return false;
+    if (channels == 0 || channels > 255 || rate == 0 || rate > kMaxRate) return false;
     m_Channels = channels;
     m_Rate = rate;
     const double bytes = 2 * fileFrames * m_Device.frequency / rate * 2 * m_Device.channels;

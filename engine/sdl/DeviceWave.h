@@ -25,8 +25,8 @@ public:
     // Takes samples of `channels` at `rate` from now on. `fileFrames` is a
     // guess, from the file's bytes, of the frames it holds: twice it is
     // reserved (at most 32 times the file's bytes), never written, so the
-    // part no sample reaches takes no memory. False when SDL cannot convert
-    // that layout.
+    // part no sample reaches takes no memory. False for a rate past a
+    // mebihertz, or when SDL cannot convert that layout.
     bool Start(unsigned channels, unsigned rate, double fileFrames);
     bool Started() const { return m_Rate != 0; }
 

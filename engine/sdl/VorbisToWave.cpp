@@ -40,10 +40,10 @@ struct Layout {
 bool Take(DeviceWave& wave, Layout& first, const vorbis_info* info, const char* samples, long bytes, size_t fileBytes) {
     if (!info) return false;
     if (!wave.Started()) {
-        if (info->rate > 0x7FFFFFFF) return false;
         first = Layout{info->channels, info->rate};
         // Vorbis keeps a sixteenth of its samples, or more.
-        if (!wave.Start(unsigned(info->channels), unsigned(info->rate), 8.0 * double(fileBytes) / info->channels))
+        if (info->rate > 0xFFFFFFFF ||
+            !wave.Start(unsigned(info->channels), unsigned(info->rate), 8.0 * double(fileBytes) / info->channels))
             return false;
     } else if (info->channels != first.channels || info->rate != first.rate) {
         return false;

@@ -71,4 +71,37 @@ TEST_F(VorbisToWaveTest, BrokenHeadersHoldNoSoundAndOtherSoundsAreLeftAlone) {
     }
 }
 
+// Ogg's page checksum: CRC-32 of polynomial 0x04C11DB7, unreflected, over
+// the page with its checksum field zero.
+void MendOggPageCrc(std::string& ogg, size_t page, size_t length) {
+    ogg.replace(page + 22, 4, 4, '\0');
+    uint32_t crc = 0;
+    for (size_t i = page; i < page + length; ++i) {
+        crc ^= uint32_t(static_cast<uint8_t>(ogg[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = static_cast<char>(crc >> (8 * i));
+}
+
+// A header that claims a rate past any real sound's, two megahertz or two
+// gigahertz, holds no sound: SDL's resampler would keep samples in
+// proportion to it.
+TEST_F(VorbisToWaveTest, ARateOfMegahertzHoldsNoSound) {
+    const std::string ogg = Encoded("noise.ogg", Noise(22050, 1));
+    ASSERT_FALSE(ogg.empty());
+    // The first page holds the identification header alone; its rate is
+    // four bytes from the packet's 12th.
+    const size_t packet = 27 + Byte(ogg, 26), length = packet + Byte(ogg, 27);
+    for (const char* rate : {"\xFF\xFF\xFF\x7F", "\x01\x00\x20\x00"}) {
+        std::string claims = ogg;
+        claims.replace(packet + 12, 4, rate, 4);
+        MendOggPageCrc(claims, 0, length);
+        EXPECT_EQ(Decoded(claims).refusal, gfxsdl::kNothingToPlay);
+    }
+    // The same file at its own rate, its checksum mended alike, plays.
+    std::string same = ogg;
+    MendOggPageCrc(same, 0, length);
+    EXPECT_TRUE(same == ogg);
+}
+
 }  // namespace
