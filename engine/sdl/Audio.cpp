@@ -6,6 +6,8 @@
 #include "engine/sdl/FlacToWave.h"
 #include "engine/sdl/Log.h"
 #include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/Mp3ToWave.h"
+#include "engine/sdl/VorbisToWave.h"
 #include "engine/sdl/WaveChunks.h"
 
 #include <SDL.h>
@@ -29,11 +31,13 @@ bool IsVoc(const void* data, size_t size) {
 bool Untouched(const FittedSound& fitted) { return fitted.copy.empty() && fitted.refusal.empty(); }
 
 // The sound as the mixer is to read it: its header mended where the mixer's
-// reader would trust it too far, or, for FLAC, decoded into a WAV; refused
-// when converting it would take more than the mixer can count.
+// reader would trust it too far, or, for FLAC, Vorbis and MP3, decoded into
+// a WAV; refused when converting it would take more than the mixer can count.
 FittedSound Fit(const void* data, size_t size, const DeviceFormat& device) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     FittedSound fitted = FlacToWave(bytes, size, device);
+    if (Untouched(fitted)) fitted = VorbisToWave(bytes, size, device);
+    if (Untouched(fitted)) fitted = Mp3ToWave(bytes, size, device);
     if (Untouched(fitted)) fitted = FitAiffChunks(bytes, size);
     if (Untouched(fitted)) fitted.copy = FitWaveChunks(bytes, size);
     if (fitted.refusal.empty())

@@ -1,28 +1,18 @@
 #include "engine/sdl/FlacToWave.h"
 
-#include "engine/sdl/ByteOrder.h"
+#include "engine/sdl/DeviceWave.h"
 #include "engine/sdl/FlacLibrary.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace gfxsdl {
 
 namespace {
-
-constexpr size_t kWaveHeader = 44;
-// SDL reads memory of at most INT_MAX bytes.
-constexpr size_t kMaxWave = INT_MAX;
-// SDL's audio stream overflows its sizes, and crashes, on a put that
-// resamples to gigabytes: a long frame at a rate of a few hertz.
-constexpr uint64_t kMaxResampledFrame = uint64_t(1) << 24;  // device frames
 
 bool IsNativeFlac(const uint8_t* data, size_t size) { return size >= 4 && std::memcmp(data, "fLaC", 4) == 0; }
 
@@ -58,18 +48,14 @@ struct Same {
 // The decoding of one sound, fed by libFLAC's callbacks.
 struct Decoding {
     Decoding(const uint8_t* bytes, size_t length, const DeviceFormat& format)
-        : data(bytes), size(length), device(format) {}
+        : data(bytes), size(length), wave(format, length) {}
 
     const uint8_t* data;
     size_t size;
     size_t at = 0;
-    DeviceFormat device;
-    FrameFormat first;      // of the first frame; no channels before it
-    unsigned channels = 0;  // of the samples written: three are mixed into two
+    FrameFormat first;  // of the first frame; no channels before it
     Narrowing sixteen{0, 0};
-    std::vector<uint8_t> wave;     // header, then the samples
-    std::vector<uint8_t> samples;  // of a frame, to resample
-    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream{nullptr, SDL_FreeAudioStream};
+    DeviceWave wave;
 };
 
 void StoreLittle(uint8_t* at, int16_t sample) {
@@ -129,73 +115,27 @@ void Interleave(const Decoding& d, const FLAC__Frame& frame, const FLAC__int32* 
         InterleaveFrame(d.first.channels, buffer, frame.header.blocksize, d.sixteen, out);
 }
 
-// Room for `bytes` more at the end of the WAV; null past its limit.
-uint8_t* Grow(Decoding& d, size_t bytes) {
-    const size_t used = d.wave.size();
-    if (bytes > kMaxWave - used) return nullptr;
-    if (used + bytes > d.wave.capacity()) d.wave.reserve(std::min(std::max(used + bytes, 2 * used), kMaxWave));
-    d.wave.resize(used + bytes);
-    return d.wave.data() + used;
-}
-
-// A first size for the WAV's samples: twice what the file would hold as
-// uncompressed samples in the device's format, since FLAC seldom halves a
-// sound, and at most 32 times the file's bytes. Counted from the bytes there
-// are, never from what a header claims, and only reserved: the part no
-// sample reaches takes no memory.
-size_t FirstSize(const Decoding& d, const FrameFormat& format) {
-    const double frames = double(d.size) / (format.channels * ((format.bits + 7) / 8));
-    const double bytes = 2 * frames * d.device.frequency / format.rate * 2 * d.device.channels;
-    return static_cast<size_t>(std::min({bytes, 32.0 * double(d.size), double(kMaxWave - kWaveHeader)}));
-}
-
 // The samples of the first frame set what every later frame must match.
 bool Start(Decoding& d, const FrameFormat& format) {
     if (format.rate == 0 || format.bits == 0 || format.bits > 32 || format.channels == 0) return false;
     d.first = format;
-    // Three channels are played as two, the centre mixed into the sides.
-    d.channels = format.channels == 3 ? 2 : format.channels;
     const int bits = static_cast<int>(format.bits);
     d.sixteen = Narrowing{std::max(bits - 16, 0), std::max(16 - bits, 0)};
-    d.wave.reserve(kWaveHeader + FirstSize(d, format));
-    d.wave.resize(kWaveHeader);
-    if (static_cast<int>(d.channels) == d.device.channels && static_cast<int>(format.rate) == d.device.frequency)
-        return true;
-    d.stream.reset(SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(d.channels), static_cast<int>(format.rate),
-                                      AUDIO_S16LSB, static_cast<Uint8>(d.device.channels), d.device.frequency));
-    return d.stream != nullptr;
-}
-
-// What SDL's audio stream gives, into the WAV.
-bool Drain(Decoding& d) {
-    const int available = SDL_AudioStreamAvailable(d.stream.get());
-    if (available <= 0) return true;
-    uint8_t* out = Grow(d, size_t(available));
-    if (!out) return false;
-    const int got = SDL_AudioStreamGet(d.stream.get(), out, available);
-    d.wave.resize(d.wave.size() - size_t(available) + size_t(std::max(got, 0)));
-    return got >= 0;
-}
-
-// The frame through SDL's audio stream.
-bool Resample(Decoding& d, unsigned length) {
-    if (uint64_t(length) * unsigned(d.device.frequency) / d.first.rate > kMaxResampledFrame) return false;
-    return SDL_AudioStreamPut(d.stream.get(), d.samples.data(), static_cast<int>(d.samples.size())) == 0 && Drain(d);
+    // Three channels are played as two, the centre mixed into the sides.
+    // Twice what the file would hold as uncompressed samples: FLAC seldom
+    // halves a sound.
+    return d.wave.Start(format.channels == 3 ? 2 : format.channels, format.rate,
+                        2.0 * double(d.size) / (format.channels * ((format.bits + 7) / 8)));
 }
 
 bool Take(Decoding& d, const FLAC__Frame& frame, const FLAC__int32* const buffer[]) {
     const FLAC__FrameHeader& header = frame.header;
     const FrameFormat format{header.channels, header.bits_per_sample, header.sample_rate};
     if (d.first.channels == 0 ? !Start(d, format) : format != d.first) return false;
-    const size_t bytes = size_t(header.blocksize) * d.channels * 2;
-    if (!d.stream) {
-        uint8_t* out = Grow(d, bytes);
-        if (out) Interleave(d, frame, buffer, out);
-        return out != nullptr;
-    }
-    d.samples.resize(bytes);
-    Interleave(d, frame, buffer, d.samples.data());
-    return Resample(d, header.blocksize);
+    uint8_t* out = d.wave.Room(header.blocksize);
+    if (!out) return false;
+    Interleave(d, frame, buffer, out);
+    return d.wave.Add();
 }
 
 FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client) {
@@ -221,27 +161,6 @@ FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Fra
 // libFLAC looks for the next frame itself.
 void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
-FittedSound Finish(Decoding& d) {
-    // What the resampler keeps for the samples that would follow.
-    if (d.stream && SDL_AudioStreamFlush(d.stream.get()) == 0) Drain(d);
-    if (d.wave.size() <= kWaveHeader) return {{}, kNothingToPlay};
-    uint8_t* h = d.wave.data();
-    const uint32_t frameBytes = 2 * unsigned(d.device.channels);
-    std::memcpy(h, "RIFF", 4);
-    PutLittle32(h + 4, static_cast<uint32_t>(d.wave.size() - 8));
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    PutLittle32(h + 16, 16);
-    PutLittle16(h + 20, 1);  // PCM
-    PutLittle16(h + 22, unsigned(d.device.channels));
-    PutLittle32(h + 24, unsigned(d.device.frequency));
-    PutLittle32(h + 28, unsigned(d.device.frequency) * frameBytes);
-    PutLittle16(h + 32, frameBytes);
-    PutLittle16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    PutLittle32(h + 40, static_cast<uint32_t>(d.wave.size() - kWaveHeader));
-    return {std::move(d.wave), std::string()};
-}
-
 }  // namespace
 
 FittedSound FlacToWave(const uint8_t* data, size_t size, const DeviceFormat& device) {
@@ -258,7 +177,7 @@ FittedSound FlacToWave(const uint8_t* data, size_t size, const DeviceFormat& dev
                         FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return {{}, "libFLAC cannot start decoding it"};
     flac->ProcessUntilEndOfStream(decoder.get());
-    return Finish(d);
+    return d.wave.Finish();
 }
 
 }  // namespace gfxsdl

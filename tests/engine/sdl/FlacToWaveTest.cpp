@@ -28,26 +28,21 @@ protected:
                                                 : std::string();
     }
 
-    // The samples of the chunk the mixer makes of a sound; empty when it
-    // makes none.
-    std::string Chunk(const std::string& sound) const {
-        Mix_Chunk* chunk = mixer->LoadWAV_RW(SDL_RWFromConstMem(sound.data(), static_cast<int>(sound.size())), 1);
-        if (!chunk) return {};
-        std::string samples(reinterpret_cast<const char*>(chunk->abuf), chunk->alen);
-        mixer->FreeChunk(chunk);
-        return samples;
-    }
-
     // The chunk the mixer makes of the WAV the engine makes of a FLAC.
-    std::string EngineChunk(const std::string& flac) const {
-        const gfxsdl::FittedSound fitted = Decoded(flac);
-        return Chunk(std::string(fitted.copy.begin(), fitted.copy.end()));
-    }
+    std::string EngineChunk(const std::string& flac) const { return Chunk(Decoded(flac)); }
 
+    // The mixer's samples, and after them, for a sound at another rate,
+    // the tail its conversion dropped.
+    void ExpectTheSameSamples(const std::string& flac, const std::string& mixers, const std::string& what) const {
+        const std::string engine = EngineChunk(flac);
+        EXPECT_GE(engine.size(), mixers.size()) << what;
+        EXPECT_TRUE(engine.compare(0, mixers.size(), mixers) == 0) << what;
+    }
 };
 
 // Bits, channels and rates as sox, ffmpeg and flac write them, resampled or
-// mixed down to the device's format or not: every sample as before.
+// mixed down to the device's format or not: every sample as before, and at
+// another rate the end SDL's flush dropped.
 TEST_F(FlacToWaveTest, AFlacTheMixersReaderTookGivesTheSameSamples) {
     const std::string noise = " synth 0.3 pinknoise";
     const std::string ffmpeg = "ffmpeg -nostdin -y -f lavfi -i anoisesrc=seed=7:d=0.3:c=pink:r=";
@@ -71,7 +66,7 @@ TEST_F(FlacToWaveTest, AFlacTheMixersReaderTookGivesTheSameSamples) {
         ASSERT_FALSE(flac.empty()) << encoder.second;
         const std::string before = Chunk(flac);
         ASSERT_FALSE(before.empty()) << encoder.first;
-        EXPECT_TRUE(EngineChunk(flac) == before) << encoder.first;
+        ExpectTheSameSamples(flac, before, encoder.first);
     }
 }
 
@@ -92,7 +87,7 @@ TEST_F(FlacToWaveTest, EightOrThirtyTwoBitsOrFlacInOggGiveTheSoundTheyHold) {
         ASSERT_FALSE(sound.first.empty() || sound.second.empty());
         const std::string expected = Chunk(sound.second);
         ASSERT_FALSE(expected.empty());
-        EXPECT_TRUE(EngineChunk(sound.first) == expected);
+        ExpectTheSameSamples(sound.first, expected, std::to_string(sound.first.size()));
     }
 }
 
