@@ -1,6 +1,7 @@
 #include "engine/sdl/ConversionSize.h"
 
 #include "engine/sdl/ByteOrder.h"
+#include "engine/sdl/WaveChunks.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,7 +15,8 @@ namespace {
 constexpr uint32_t kPcm = 1, kMsAdpcm = 2, kFloat = 3, kImaAdpcm = 0x11, kExtensible = 0xFFFE;
 
 // Where a chunk of this name begins its data, or 0: the first of it, walking
-// chunks padded to even lengths from `at`. Claims have been cut to the file.
+// chunks padded to even lengths from `at`; a claim counts only the bytes
+// the file holds.
 size_t FindChunk(const uint8_t* data, size_t size, size_t at, const char* name, bool big, size_t& length) {
     while (at + 8 <= size) {
         length = std::min<size_t>(big ? Big32(data + at + 4) : Little32(data + at + 4), size - at - 8);
@@ -32,10 +34,8 @@ uint32_t DecodedBytes(uint32_t tag, uint32_t bits) {
 }
 
 bool ReadWave(const uint8_t* data, size_t size, SampledSound& sound) {
-    size_t first = 0;
-    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) first = 12;
-    else if (size >= 4 && std::memcmp(data, "WAVE", 4) == 0) first = 4;
-    else return false;
+    const size_t first = FirstWaveChunk(data, size);
+    if (first == 0) return false;
     size_t formatLength = 0, dataLength = 0;
     const size_t format = FindChunk(data, size, first, "fmt ", false, formatLength);
     const size_t samples = FindChunk(data, size, first, "data", false, dataLength);
@@ -93,7 +93,9 @@ bool ReadSampledSound(const uint8_t* data, size_t size, SampledSound& sound) {
 }
 
 uint64_t ConversionBytes(const SampledSound& sound, const DeviceFormat& device) {
-    const auto growth = [](double to, double from) { return from > 0 && to > from ? uint64_t(std::ceil(to / from)) : 1; };
+    const auto growth = [](double to, double from) {
+        return from > 0 && to > from ? uint64_t(std::ceil(to / from)) : 1;
+    };
     const uint64_t rate = growth(device.frequency, sound.rate);
     const uint64_t channels = growth(device.channels, sound.channels);
     const uint64_t sample = growth(2, sound.sampleBytes);

@@ -6,20 +6,14 @@
 
 namespace gfxsdl {
 
-namespace {
-
-// Where the chunks start: after the 12-byte RIFF header, or right after
-// "WAVE" in a file without one (SDL takes both); 0 for anything else.
-size_t FirstChunk(const uint8_t* data, size_t size) {
+size_t FirstWaveChunk(const uint8_t* data, size_t size) {
     if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) return 12;
     if (size >= 4 && std::memcmp(data, "WAVE", 4) == 0) return 4;
     return 0;
 }
 
-}  // namespace
-
 std::vector<uint8_t> FitWaveChunks(const uint8_t* data, size_t size) {
-    const size_t first = data ? FirstChunk(data, size) : 0;
+    const size_t first = data ? FirstWaveChunk(data, size) : 0;
     if (first == 0) return {};
     std::vector<uint8_t> copy;
     // Each chunk is padded to an even length.

@@ -29,12 +29,9 @@ TEST(ConversionSizeTest, EachStepGrowsTheSoundRoundedUp) {
         gfxsdl::SampledSound sound;
         uint64_t bytes;
     } cases[] = {
-        {{44100, 2, 2, 44100}, 44100 * 4},
-        {{22050, 2, 2, 22050}, 22050 * 4 * 2},
-        {{1000, 2, 2, 44099}, 1000 * 4 * 2},
-        {{1000, 1, 1, 8000}, 1000 * 6 * 2 * 2},
-        {{1000, 2, 4, 48000}, 1000 * 8},
-        {{25000, 1, 2, 1}, 25000ull * 2 * 44100 * 2},
+        {{44100, 2, 2, 44100}, 44100 * 4},   {{22050, 2, 2, 22050}, 22050 * 4 * 2},
+        {{1000, 2, 2, 44099}, 1000 * 4 * 2}, {{1000, 1, 1, 8000}, 1000 * 6 * 2 * 2},
+        {{1000, 2, 4, 48000}, 1000 * 8},     {{25000, 1, 2, 1}, 25000ull * 2 * 44100 * 2},
         {{1ull << 62, 8, 4, 1}, UINT64_MAX},
     };
     for (const Case& c : cases)
@@ -67,8 +64,8 @@ TEST_F(LowRateSoundTest, OneTooLongOnceConvertedIsRefusedWithItsReason) {
         const HEFFECT effect = gfx->Effect_Load((TempFolder() + s.name).c_str());
         EXPECT_EQ(effect != 0, s.taken) << s.name;
         gfx->Effect_Free(effect);
-        const std::string line = "Effect_Load: cannot decode " + TempFolder() + s.name + ": " +
-                                 gfxsdl::kTooLongToConvert;
+        const std::string line =
+            "Effect_Load: cannot decode " + TempFolder() + s.name + ": " + gfxsdl::kTooLongToConvert;
         EXPECT_EQ(ReadFile(LogPath()).find(line) != std::string::npos, !s.taken) << s.name;
     }
 }
@@ -77,6 +74,9 @@ TEST_F(LowRateSoundTest, OneTooLongOnceConvertedIsRefusedWithItsReason) {
 TEST(ConversionSizeTest, OtherDataIsNotRead) {
     gfxsdl::SampledSound sound;
     for (const std::string& bytes : {std::string("OggS") + std::string(60, '\0'), std::string("RIFF\0\0\0\0WAVE", 12),
-                                     std::string("FORM\0\0\0\x04" "AIFF", 12), std::string()})
+                                     std::string("FORM\0\0\0\x04"
+                                                 "AIFF",
+                                                 12),
+                                     std::string()})
         EXPECT_FALSE(gfxsdl::ReadSampledSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound));
 }
