@@ -18,6 +18,11 @@ namespace gfxsdl {
 
 class DeviceWave {
 public:
+    // The frames a decoder hands over at a time: as many as the mixer read
+    // at once (its device buffer). SDL converts the ends of each piece apart
+    // from the rest, and rounds them otherwise for other pieces.
+    static constexpr size_t kReadFrames = 1024;
+
     // `fileBytes`: the size of the file decoded, which bounds the first
     // size the WAV reserves.
     DeviceWave(const DeviceFormat& device, size_t fileBytes);

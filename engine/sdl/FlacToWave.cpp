@@ -2,6 +2,8 @@
 
 #include "engine/sdl/DeviceWave.h"
 #include "engine/sdl/FlacLibrary.h"
+#include "engine/sdl/MemorySource.h"
+#include "engine/sdl/OggFirstPacket.h"
 
 #include <SDL.h>
 
@@ -19,9 +21,7 @@ bool IsNativeFlac(const uint8_t* data, size_t size) { return size >= 4 && std::m
 // An Ogg stream whose first packet is the header of FLAC's mapping.
 bool IsOggFlac(const uint8_t* data, size_t size) {
     static constexpr char kMapping[] = {'\x7F', 'F', 'L', 'A', 'C'};
-    if (size < 27 || std::memcmp(data, "OggS", 4) != 0) return false;
-    const size_t packet = 27 + size_t(data[26]);
-    return packet + sizeof kMapping <= size && std::memcmp(data + packet, kMapping, sizeof kMapping) == 0;
+    return OggFirstPacketBegins(data, size, kMapping, sizeof kMapping);
 }
 
 struct FrameFormat {
@@ -48,11 +48,10 @@ struct Same {
 // The decoding of one sound, fed by libFLAC's callbacks.
 struct Decoding {
     Decoding(const uint8_t* bytes, size_t length, const DeviceFormat& format)
-        : data(bytes), size(length), wave(format, length) {}
+        : source(bytes, length), size(length), wave(format, length) {}
 
-    const uint8_t* data;
+    MemorySource source;
     size_t size;
-    size_t at = 0;
     FrameFormat first;  // of the first frame; no channels before it
     Narrowing sixteen{0, 0};
     DeviceWave wave;
@@ -139,12 +138,8 @@ bool Take(Decoding& d, const FLAC__Frame& frame, const FLAC__int32* const buffer
 }
 
 FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* client) {
-    auto& d = *static_cast<Decoding*>(client);
-    *bytes = std::min(*bytes, d.size - d.at);
-    if (*bytes == 0) return FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
-    std::memcpy(buffer, d.data + d.at, *bytes);
-    d.at += *bytes;
-    return FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+    *bytes = static_cast<Decoding*>(client)->source.Read(buffer, *bytes);
+    return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
 }
 
 FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,

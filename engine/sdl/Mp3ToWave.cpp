@@ -14,9 +14,6 @@ namespace gfxsdl {
 
 namespace {
 
-// The frames the mixer read at once, as many as the device's buffer holds.
-constexpr size_t kReadFrames = 1024;
-
 // An ID3v2 tag, or the header of an MPEG audio frame: its sync bits, a
 // layer, a bit rate and a sample rate that exist.
 bool IsMp3(const uint8_t* data, size_t size) {
@@ -68,12 +65,11 @@ bool Follow(const Mpg123Library& mpg123, mpg123_handle* handle, DeviceWave& wave
 
 void Decode(const Mpg123Library& mpg123, mpg123_handle* handle, DeviceWave& wave, size_t fileBytes) {
     Layout first;
-    unsigned char samples[kReadFrames * 4];
+    unsigned char samples[DeviceWave::kReadFrames * 4];
     for (;;) {
         size_t bytes = 0;
-        // As much as the mixer read at once: SDL converts the ends of what
-        // it is given apart from the rest, and may round them otherwise.
-        const size_t wanted = wave.Started() ? kReadFrames * 2 * size_t(first.channels) : sizeof samples;
+        // Pieces as the mixer read them, once the layout is known.
+        const size_t wanted = wave.Started() ? DeviceWave::kReadFrames * 2 * size_t(first.channels) : sizeof samples;
         const int status = mpg123.Read(handle, samples, wanted, &bytes);
         // What comes with news of another layout is of the one before.
         if (bytes > 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/sdl/DeviceWave.h"
 #include "engine/sdl/MemorySource.h"
+#include "engine/sdl/OggFirstPacket.h"
 #include "engine/sdl/VorbisLibrary.h"
 
 #include <cstring>
@@ -13,16 +14,10 @@ namespace gfxsdl {
 
 namespace {
 
-// The frames the mixer read at once, as many as the device's buffer holds.
-constexpr size_t kReadFrames = 1024;
-
 // An Ogg stream whose first packet is Vorbis's identification header.
 bool IsOggVorbis(const uint8_t* data, size_t size) {
     static constexpr char kIdentification[] = {'\x01', 'v', 'o', 'r', 'b', 'i', 's'};
-    if (size < 27 || std::memcmp(data, "OggS", 4) != 0) return false;
-    const size_t packet = 27 + size_t(data[26]);
-    return packet + sizeof kIdentification <= size &&
-           std::memcmp(data + packet, kIdentification, sizeof kIdentification) == 0;
+    return OggFirstPacketBegins(data, size, kIdentification, sizeof kIdentification);
 }
 
 size_t Read(void* out, size_t size, size_t count, void* source) {
@@ -72,11 +67,9 @@ FittedSound VorbisToWave(const uint8_t* data, size_t size, const DeviceFormat& d
     const std::unique_ptr<OggVorbis_File, decltype(clear)> opened(&file, clear);
     DeviceWave wave(device, size);
     Layout first;
-    // As much as the mixer read at once: SDL converts the ends of what it is
-    // given apart from the rest, and may round them otherwise.
     const vorbis_info* info = vorbis->Info(&file, -1);
     if (!info || info->channels <= 0 || info->channels > 255) return {{}, kNothingToPlay};
-    std::vector<char> samples(kReadFrames * 2 * size_t(info->channels));
+    std::vector<char> samples(DeviceWave::kReadFrames * 2 * size_t(info->channels));
     for (;;) {
         int link = 0;
         // 16-bit signed little-endian, as the mixer asked for them.
