@@ -2,6 +2,7 @@
 // libraries (Mesa's software driver with its LLVM, D-Bus through SDL,
 // libinstpatch through SDL2_mixer) keep allocations of their own until exit.
 // Their leaks are suppressed by library name; every other leak stays reported.
+// The same libraries' thread-local blocks need one sanitizer option below.
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -20,6 +21,14 @@ __attribute__((constructor)) void PinSoftwareDriver() {
 }
 
 }  // namespace
+
+// This compiler's sanitizer takes the 16 bytes before a library's
+// thread-local block that starts 16 bytes past a page for the block header of
+// an old C library: under its own allocator those bytes are a chunk header,
+// and the leak check at exit then scans from a small garbage address and
+// crashes. Not following __tls_get_addr loses nothing: the blocks are heap
+// chunks the C library still points to, so the check reaches them anyway.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
